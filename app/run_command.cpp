@@ -1,0 +1,8 @@
+#include "app/arguments.h"
+#include "app/commands.h"
+
+namespace filters::app {
+
+int RunCommand(int, char**) { return Fail(70, "not built yet"); }
+
+}  // namespace filters::app

@@ -1,0 +1,70 @@
+// A finite impulse response filter: coefficients, delay line, clocking and frequency responses.
+//
+// Frequencies of the response queries are normalised: cycles per sample, 0.5 is Nyquist.
+// One object is used by one thread at a time.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "dsp/tap_line.h"
+#include "dsp/window_types.h"
+#include "platform/export.h"
+
+class FILTERS_EXPORT CFIRFilter {
+public:
+    CFIRFilter();
+    CFIRFilter(const CFIRFilter& other);             // deep copy, delay line and clocking state too
+    CFIRFilter& operator=(const CFIRFilter& other);  // same; an allocation failure leaves *this as it was
+    virtual ~CFIRFilter();
+
+    // Pushes one sample; returns 0 until TapCount samples have entered since the last reset or
+    // design, then the full convolution sum of h[i] * x[n-i], i = 0 .. N-1, in double.
+    // A filter without taps returns 0.
+    float Clock(float sample);
+
+    // Exactly n calls of Clock, bit for bit (outputs, delay line, clocking state), several outputs
+    // at a time. in and out may be the same buffer; null pointers with n > 0 give false.
+    bool ClockBlock(const float* in, float* out, std::size_t n);
+
+    void ResetHistory();
+
+    // False, output untouched, when the filter has no taps.
+    bool GetMagnitudeResponse(double frequency, double& magnitude) const;
+    bool GetPhaseResponse(double frequency, double& phase) const;  // principal value, radians
+    // Minus the forward-difference slope of the phase between f and f + step (radians per unit of f).
+    bool GetGroupDelay(double frequency, double& delay, double step) const;
+
+    // Window members: multiply the coefficients in place. False when the filter has no taps.
+    bool AddWindow(WND_TYPE type, const WND_PARAMS& params);
+    bool AddHammingWnd(double alpha, double beta);
+    bool AddHanningWnd();
+    bool AddBlackmanWnd();
+    bool AddKaiserWnd(double beta);
+    bool AddBlackmannHarrisWnd();
+    bool AddBartletteWnd();
+    bool AddParsienWnd();
+    bool AddFlatTopWnd();
+    bool AddRiessWnd();
+    bool AddCauchyWnd(double alpha);
+    bool AddRiemannWnd();
+    bool AddGaussWnd(double alpha);
+
+    // Writes the text report (length, coefficients, 50-point magnitude and phase) to path in
+    // Windows-1251. False when the file cannot be written or the filter has no taps; a failed
+    // write never leaves a half-written file in place of an old one.
+    bool WriteFilterReport(const std::string& path) const;
+
+    // Read access for hosts and tests.
+    int GetTapCount() const;
+    double GetCoefficient(int index) const;  // 0 for an index outside 0 .. TapCount-1
+
+protected:
+    // Used by the design methods: SetTapCount(N) then SetCoefficient(i, h[i]) for every tap.
+    // SetTapCount returns false (filter unchanged) when the arrays cannot be had.
+    bool SetTapCount(int n);
+    void SetCoefficient(int index, double value);  // ignored outside 0 .. TapCount-1
+
+private:
+    CTapLine m_line;
+};

@@ -1,0 +1,46 @@
+// The three filter kinds of one filter manager, the current index and the common sample rate.
+// No lock of its own: the filter manager serialises every call.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/export.h"
+
+class CFilterKind;
+class CSettingsStore;
+class QWidget;
+
+class FILTERS_EXPORT CFilterSet {
+public:
+    static constexpr int kKindCount = 3;  // 0 Butterworth, 1 Chebyshev, 2 symmetric FIR
+
+    CFilterSet();  // kinds with type ids 0, 1 and 3; index 0; rate -1
+    CFilterSet(const CFilterSet&) = delete;
+    CFilterSet& operator=(const CFilterSet&) = delete;
+    virtual ~CFilterSet();
+
+    // Loads every kind, then "Текущий фильтр" and "Частота дискритизации" of "Диспетчер фильтров",
+    // then synthesizes the current kind. A stored index outside 0 .. 2 gives false and keeps the
+    // current index.
+    virtual bool Load(CSettingsStore* store);
+    virtual bool Save(CSettingsStore* store);
+
+    // Rate not above 0 or not finite: false, nothing changes. The same rate again: true, kinds
+    // not told. Otherwise every kind gets SetSampleRate then OnSampleRateChanged.
+    bool SetSampleRate(float rate);
+    float GetSampleRate() const;
+
+    CFilterKind* KindAt(int index) const;  // null outside 0 .. 2
+    CFilterKind* CurrentKind() const;
+    int GetCurrentIndex() const;
+    void SetCurrentIndex(int index);      // ignored outside 0 .. 2
+
+    int RunDialog(QWidget* parent);        // 0 (cancel) until the settings dialog exists
+    void ForgetAllControls();
+
+private:
+    std::vector<std::unique_ptr<CFilterKind>> m_kinds;
+    int m_currentIndex = 0;
+    float m_sampleRate = -1.0f;
+};

@@ -1,0 +1,88 @@
+#include "platform/number_text.h"
+
+#include <locale.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <system_error>
+
+namespace filters::text {
+namespace {
+
+// One C locale object for the whole process; strtod_l never consults the global locale.
+locale_t CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+bool IsCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsCSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsCSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+template <class... Args>
+std::string ToChars(double value, Args... args) {
+    char buffer[512];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, args...);
+    if (result.ec != std::errc()) return "nan";
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string FormatFixed(double value, int decimals) {
+    return ToChars(value, std::chars_format::fixed, decimals);
+}
+
+std::string FormatGeneral(double value, int significant) {
+    return ToChars(value, std::chars_format::general, significant);
+}
+
+std::string FormatInt(long long value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+int AtoiC(std::string_view text) {
+    const std::string copy(text);  // strtol needs a terminated string
+    errno = 0;
+    const long value = strtol_l(copy.c_str(), nullptr, 10, CLocale());
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+double AtofC(std::string_view text) {
+    const std::string copy(text);
+    return strtod_l(copy.c_str(), nullptr, CLocale());
+}
+
+std::optional<double> ParseDouble(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    double value = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<long long> ParseInt(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    long long value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace filters::text
