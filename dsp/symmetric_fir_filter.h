@@ -6,7 +6,7 @@
 // Every member returns false and leaves the filter exactly as it was (coefficients, delay line,
 // clocking state) when it refuses the specification; on success the filter holds the new
 // coefficients with a fresh, zeroed delay line. NaN or infinite values are refused, and so is a
-// design whose working memory would exceed kMaxDesignBytes.
+// design whose working memory would exceed 1 GiB.
 #pragma once
 
 #include <cstddef>
@@ -23,9 +23,6 @@ enum APPROXIMATION_METHOD {
 
 class FILTERS_EXPORT CSymmetricFIRFilter : public CFIRFilter {
 public:
-    // Upper bound of the working memory of one design.
-    static constexpr std::size_t kMaxDesignBytes = std::size_t{1} << 30;
-
     CSymmetricFIRFilter() = default;
     CSymmetricFIRFilter(const CSymmetricFIRFilter&) = default;
     CSymmetricFIRFilter& operator=(const CSymmetricFIRFilter&) = default;
