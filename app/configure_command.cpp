@@ -1,9 +1,200 @@
+// filters configure-iir and configure-fir: set one filter kind in a settings file.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "app/arguments.h"
 #include "app/commands.h"
+#include "app/settings_file.h"
+#include "app/window_names.h"
+#include "manager/filter_factory.h"
+#include "platform/number_text.h"
 
 namespace filters::app {
+namespace {
 
-int ConfigureIirCommand(int, char**) { return Fail(70, "not built yet"); }
-int ConfigureFirCommand(int, char**) { return Fail(70, "not built yet"); }
+constexpr const char* kIirUsage =
+    "usage: filters configure-iir --settings FILE --kind butterworth|chebyshev --rate FS "
+    "--cutoff FC --order N (--attenuation DB | --ripple DB)";
+constexpr const char* kFirUsage =
+    "usage: filters configure-fir --settings FILE --rate FS --taps N "
+    "--bands \"lo hi desired weight; lo hi desired weight\" [--window NAME --alpha A --beta B]";
+constexpr int kMaxIirOrder = 64;
+
+struct FilterDeleter {
+    void operator()(IFilter* filter) const { CFilterFactory::DestroyFilter(filter); }
+};
+using FilterHandle = std::unique_ptr<IFilter, FilterDeleter>;
+
+std::string Num(double value) { return text::FormatGeneral(value, 10); }
+
+// A manager that holds what FILE holds already, so that configuring one kind keeps the others.
+// The file itself is not touched until the final save.
+FilterHandle OpenSettings(const std::string& path, std::string& error) {
+    FilterHandle filter(CFilterFactory::NewFilter());
+    if (!filter) {
+        error = "out of memory";
+        return nullptr;
+    }
+    if (FileExists(path) && LoadSettingsCopy(*filter, path) == LoadResult::Unreadable) {
+        error = "cannot read the settings file \"" + path + "\"";
+        return nullptr;
+    }
+    return filter;
+}
+
+int Save(IFilter& filter, const std::string& path) {
+    if (!filter.SaveSettings(path))
+        return Fail(kExitRejected, "cannot write the settings file \"" + path + "\"");
+    return kExitOk;
+}
+
+// The first IIR parameter out of range, named for the user; empty when all are acceptable.
+std::string CheckIir(double rate, double cutoff, long long order, double fourth, const char* fourthName) {
+    if (!(rate > 0.0) || !std::isfinite(rate)) return "--rate must be above 0 (got " + Num(rate) + ")";
+    if (!(cutoff >= 0.0 && cutoff <= rate / 2))
+        return "--cutoff must be 0 to rate/2 = " + Num(rate / 2) + " (got " + Num(cutoff) + ")";
+    if (order < 1 || order > kMaxIirOrder)
+        return "--order must be 1 to " + std::to_string(kMaxIirOrder) + " (got " + std::to_string(order) + ")";
+    if (!(fourth > 0.0) || !std::isfinite(fourth))
+        return std::string("--") + fourthName + " must be above 0 dB (got " + Num(fourth) + ")";
+    return {};
+}
+
+// "lo hi desired weight; ..." into bands; false on a malformed list.
+bool ParseBands(const std::string& text, std::vector<FIR_BAND>& bands) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(';', start), text.size());
+        std::vector<double> values;
+        std::string word;
+        for (std::size_t i = start; i <= end; ++i) {
+            const char c = i < end ? text[i] : ' ';
+            if (c == ' ' || c == '\t' || c == ',') {
+                if (word.empty()) continue;
+                const auto value = text::ParseDouble(word);
+                if (!value) return false;
+                values.push_back(*value);
+                word.clear();
+            } else {
+                word.push_back(c);
+            }
+        }
+        if (values.size() != 4) return false;
+        bands.push_back({values[0], values[1], values[2], values[3]});
+        start = end + 1;
+    }
+    return !bands.empty();
+}
+
+std::string CheckFir(double rate, long long taps, const std::vector<FIR_BAND>& bands) {
+    if (!(rate > 0.0) || !std::isfinite(rate)) return "--rate must be above 0 (got " + Num(rate) + ")";
+    if (taps < 2) return "--taps must be at least 2 (got " + std::to_string(taps) + ")";
+    double previous = 0.0;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const FIR_BAND& b = bands[i];
+        const std::string which = "band " + std::to_string(i + 1);
+        if (!std::isfinite(b.lowerEdge) || !std::isfinite(b.upperEdge) || !std::isfinite(b.desired) ||
+            !std::isfinite(b.weight))
+            return which + " must hold finite numbers";
+        if (b.lowerEdge < previous || b.upperEdge < b.lowerEdge)
+            return "band edges must rise from 0 (" + which + ": " + Num(b.lowerEdge) + " to " +
+                   Num(b.upperEdge) + ")";
+        if (b.upperEdge > rate / 2)
+            return "band edges must not pass rate/2 = " + Num(rate / 2) + " (" + which + " ends at " +
+                   Num(b.upperEdge) + ")";
+        if (b.desired < 0.0) return which + " desired value must not be negative (got " + Num(b.desired) + ")";
+        if (!(b.weight > 0.0)) return which + " weight must be above 0 (got " + Num(b.weight) + ")";
+        if (i > 0 && b.desired == bands[i - 1].desired)
+            return "neighbouring bands must differ in desired value (bands " + std::to_string(i) +
+                   " and " + std::to_string(i + 1) + ")";
+        previous = b.upperEdge;
+    }
+    return {};
+}
+
+}  // namespace
+
+int ConfigureIirCommand(int argc, char** argv) {
+    Arguments args;
+    if (!args.Parse(argc, argv)) return Fail(kExitUsage, args.Error() + "\n" + kIirUsage);
+    bool bad = false;
+    const auto settings = args.Take("settings");
+    const auto kind = args.Take("kind");
+    const auto rate = TakeDouble(args, "rate", bad);
+    const auto cutoff = TakeDouble(args, "cutoff", bad);
+    const auto order = TakeInt(args, "order", bad);
+    const auto attenuation = TakeDouble(args, "attenuation", bad);
+    const auto ripple = TakeDouble(args, "ripple", bad);
+    if (bad) return kExitUsage;
+    if (!settings || !kind || !rate || !cutoff || !order || !args.Unused().empty() ||
+        !args.Positional().empty())
+        return Fail(kExitUsage, kIirUsage);
+
+    int index = 0;
+    const char* fourthName = "attenuation";
+    std::optional<double> fourth = attenuation;
+    if (*kind == "butterworth") {
+        if (!attenuation || ripple) return Fail(kExitUsage, "butterworth takes --attenuation\n" + std::string(kIirUsage));
+    } else if (*kind == "chebyshev") {
+        if (!ripple || attenuation) return Fail(kExitUsage, "chebyshev takes --ripple\n" + std::string(kIirUsage));
+        index = 1;
+        fourthName = "ripple";
+        fourth = ripple;
+    } else {
+        return Fail(kExitUsage, "--kind must be butterworth or chebyshev (got \"" + *kind + "\")");
+    }
+
+    const std::string problem = CheckIir(*rate, *cutoff, *order, *fourth, fourthName);
+    if (!problem.empty()) return Fail(kExitRejected, problem);
+    std::string error;
+    FilterHandle filter = OpenSettings(*settings, error);
+    if (!filter) return Fail(kExitRejected, error);
+    if (!filter->SetIIRFilter(static_cast<float>(*rate), static_cast<float>(*cutoff),
+                              static_cast<int>(*order), static_cast<float>(*fourth), index))
+        return Fail(kExitRejected, "the filter could not be designed from these parameters");
+    return Save(*filter, *settings);
+}
+
+int ConfigureFirCommand(int argc, char** argv) {
+    Arguments args;
+    if (!args.Parse(argc, argv)) return Fail(kExitUsage, args.Error() + "\n" + kFirUsage);
+    bool bad = false;
+    const auto settings = args.Take("settings");
+    const auto rate = TakeDouble(args, "rate", bad);
+    const auto taps = TakeInt(args, "taps", bad);
+    const auto bandText = args.Take("bands");
+    const auto windowName = args.Take("window");
+    const auto alpha = TakeDouble(args, "alpha", bad);
+    const auto beta = TakeDouble(args, "beta", bad);
+    if (bad) return kExitUsage;
+    if (!settings || !rate || !taps || !bandText || !args.Unused().empty() || !args.Positional().empty())
+        return Fail(kExitUsage, kFirUsage);
+
+    std::vector<FIR_BAND> bands;
+    if (!ParseBands(*bandText, bands))
+        return Fail(kExitUsage, "--bands must be groups of four numbers \"lo hi desired weight\" "
+                                "separated by ';' (got \"" + *bandText + "\")");
+    const auto window = WindowByName(windowName.value_or("none"));
+    if (!window)
+        return Fail(kExitUsage, "--window must be one of " + WindowNameList() + " (got \"" + *windowName + "\")");
+    if ((alpha && !std::isfinite(*alpha)) || (beta && !std::isfinite(*beta)))
+        return Fail(kExitRejected, "--alpha and --beta must be finite");
+
+    const std::string problem = CheckFir(*rate, *taps, bands);
+    if (!problem.empty()) return Fail(kExitRejected, problem);
+    if (*taps > 1 << 20) return Fail(kExitRejected, "--taps must be at most 1048576 (got " + std::to_string(*taps) + ")");
+    std::string error;
+    FilterHandle filter = OpenSettings(*settings, error);
+    if (!filter) return Fail(kExitRejected, error);
+    if (!filter->SetFIRFilter(static_cast<float>(*rate), static_cast<int>(*taps), *window,
+                              alpha.value_or(0.0), beta.value_or(0.0), static_cast<int>(bands.size()), bands))
+        return Fail(kExitRejected, "the filter could not be designed from these bands (too few taps or "
+                                   "grid points for the band widths?)");
+    return Save(*filter, *settings);
+}
 
 }  // namespace filters::app

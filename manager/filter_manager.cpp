@@ -1,0 +1,93 @@
+#include "manager/filter_manager.h"
+
+#include "kinds/butterworth_filter.h"
+#include "kinds/chebyshev_filter.h"
+#include "kinds/symmetric_fir_kind.h"
+#include "manager/settings_store.h"
+
+namespace {
+constexpr int kButterworth = 0;
+constexpr int kChebyshev = 1;
+constexpr int kSymmetricFir = 2;
+}  // namespace
+
+CFilterManager::CFilterManager() = default;
+
+CFilterManager::~CFilterManager() = default;
+
+void CFilterManager::PublishRate() { m_rate.store(m_set.GetSampleRate()); }
+
+bool CFilterManager::SetIIRFilter(float rate, float cutoff, int order, float fourth, int kind) {
+    if (kind < 0 || kind >= CFilterSet::kKindCount) return false;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_set.SetSampleRate(rate);  // an invalid rate is refused by the kind below
+    PublishRate();
+    // The kind becomes current before its parameters are checked.
+    m_current.store(m_set.KindAt(kind));
+    m_set.SetCurrentIndex(kind);
+    switch (kind) {
+        case kButterworth:
+            return static_cast<CButterworthFilter*>(m_set.KindAt(kind))
+                ->SetParamsAndSynthesize(rate, cutoff, order, fourth);
+        case kChebyshev:
+            return static_cast<CChebyshevFilter*>(m_set.KindAt(kind))
+                ->SetParamsAndSynthesize(rate, cutoff, order, fourth);
+        default:
+            return true;  // the FIR kind only becomes current
+    }
+}
+
+bool CFilterManager::SetFIRFilter(float rate, int taps, int window, double alpha, double beta,
+                                  int bands, std::vector<FIR_BAND> bandData) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_set.SetSampleRate(rate);
+    PublishRate();
+    auto* fir = static_cast<CSymmetricFIRKind*>(m_set.KindAt(kSymmetricFir));
+    m_current.store(fir);
+    m_set.SetCurrentIndex(kSymmetricFir);
+    // Hosts always get the equiripple design.
+    return fir->SetParamsAndSynthesize(rate, taps, AM_REMEZ, window, alpha, beta, bands,
+                                       std::move(bandData));
+}
+
+bool CFilterManager::SetSampleRate(float rate) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const bool ok = m_set.SetSampleRate(rate);
+    PublishRate();
+    return ok;
+}
+
+float CFilterManager::GetSampleRate() { return m_rate.load(); }
+
+bool CFilterManager::ShowSettingsDialog(QWidget* parent) {
+    if (m_set.RunDialog(parent) != 1) return false;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_current.store(m_set.CurrentKind());
+    return true;
+}
+
+bool CFilterManager::LoadSettings(std::string path) {
+    CSettingsStore store;
+    store.SetFileName(path.c_str());
+    bool ok = false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ok = m_set.Load(&store);
+        PublishRate();
+        if (ok) m_current.store(m_set.CurrentKind());
+    }
+    return ok;  // the store writes its marker as it goes, outside the lock
+}
+
+bool CFilterManager::SaveSettings(std::string path) {
+    CSettingsStore store;
+    store.SetFileName(path.c_str());
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_set.Save(&store);
+}
+
+bool CFilterManager::Filter(const std::vector<float>& in, std::vector<float>& out) {
+    if (m_current.load() == nullptr) return false;
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_current.load()->FilterBlock(in, out);
+}

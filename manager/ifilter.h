@@ -1,0 +1,42 @@
+// IFilter: the configurable filter a host obtains from CFilterFactory::NewFilter.
+//
+// A host may filter on one thread while it configures from another: every operation that reads
+// or changes the current filter kind or its design, and every block filtered, is serialised by
+// the filter's own lock. Release it only with CFilterFactory::DestroyFilter.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kinds/fir_band.h"
+#include "platform/export.h"
+
+class QWidget;
+
+class FILTERS_EXPORT IFilter {
+public:
+    // kind: 0 Butterworth (fourth = attenuation at the cut-off, dB), 1 Chebyshev (fourth =
+    // pass-band ripple, dB), 2 the symmetric FIR kind (only made current). Rates and the cut-off
+    // in Hz. A refused parameter gives false; the chosen kind is current anyway with its previous
+    // design. A kind outside 0 .. 2 gives false and changes nothing.
+    virtual bool SetIIRFilter(float rate, float cutoff, int order, float fourth, int kind) = 0;
+    // Makes the symmetric FIR kind current and designs it by Remez exchange from the bands
+    // (edges in Hz). window: 0 .. 12 as WND_TYPE.
+    virtual bool SetFIRFilter(float rate, int taps, int window, double alpha, double beta,
+                              int bands, std::vector<FIR_BAND> bandData) = 0;
+    // Rate in Hz, above 0; every kind adapts to it.
+    virtual bool SetSampleRate(float rate) = 0;
+    virtual float GetSampleRate() = 0;  // -1 while no rate has been set
+    // The settings dialog; false (cancelled) until the user interface exists.
+    virtual bool ShowSettingsDialog(QWidget* parent) = 0;
+    // The whole configuration in one INI file (Windows-1251). A failed load leaves the current
+    // kind as it was; every write of a save leaves a complete file on disk.
+    virtual bool LoadSettings(std::string path) = 0;
+    virtual bool SaveSettings(std::string path) = 0;
+    // One output per input through the current kind, its state carrying over between blocks.
+    // False, output untouched, while no kind is current or the current one is not designed.
+    virtual bool Filter(const std::vector<float>& in, std::vector<float>& out) = 0;
+
+protected:
+    ~IFilter() = default;  // not deleted through the interface: use DestroyFilter
+};

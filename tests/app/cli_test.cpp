@@ -1,0 +1,141 @@
+// The filters host as a person runs it: exit codes, one-line errors, outputs.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;  // standard output and standard error together
+};
+
+Result Run(const std::string& arguments) {
+    const std::string command = std::string(FILTERS_CLI) + " " + arguments + " 2>&1";
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string TempPath(const char* stem) {
+    return std::string("/tmp/filters-cli-") + stem + "-" + std::to_string(getpid());
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(FiltersHost, UnknownCommandAndBadSyntaxAreUsageErrors) {
+    EXPECT_EQ(Run("").code, 64);
+    EXPECT_EQ(Run("frobnicate").code, 64);
+    EXPECT_EQ(Run("run --settings").code, 64);
+    EXPECT_EQ(Run("run --settings x --format wav").code, 64);
+    EXPECT_EQ(Run("configure-iir --settings x --kind butterworth --rate 1000 --cutoff 50 --order 4").code, 64);
+}
+
+TEST(FiltersHost, ConfigureThenRunTextStream) {
+    const std::string settings = TempPath("iir.ini");
+    const std::string input = TempPath("in.txt");
+    std::remove(settings.c_str());
+    Result r = Run("configure-iir --settings " + settings +
+                   " --kind butterworth --rate 1000 --cutoff 50 --order 4 --attenuation 3");
+    ASSERT_EQ(r.code, 0) << r.out;
+    {
+        std::ofstream in(input);
+        for (int i = 0; i < 100; ++i) in << (i % 2 ? "1.5\n" : "-0.5\n");
+    }
+    r = Run("run --settings " + settings + " --block 7 " + input);
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::istringstream lines(r.out);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) ++count;
+    EXPECT_EQ(count, 100);
+    // The first 63 samples of an order-4 design pass unchanged.
+    EXPECT_EQ(r.out.substr(0, 10), "-0.5\n1.5\n-");
+
+    r = Run("show --settings " + settings);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("Фильтр Баттерворта"), std::string::npos) << r.out;
+    std::remove(settings.c_str());
+    std::remove(input.c_str());
+}
+
+TEST(FiltersHost, RefusedParametersLeaveTheSettingsFileAsItWas) {
+    const std::string settings = TempPath("keep.ini");
+    std::remove(settings.c_str());
+    ASSERT_EQ(Run("configure-iir --settings " + settings +
+                  " --kind chebyshev --rate 1000 --cutoff 50 --order 2 --ripple 1").code, 0);
+    const std::string before = ReadAll(settings);
+    Result r = Run("configure-iir --settings " + settings +
+                   " --kind chebyshev --rate 1000 --cutoff 700 --order 2 --ripple 1");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("--cutoff"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line: " << r.out;
+    r = Run("configure-fir --settings " + settings +
+            " --rate 1000 --taps 31 --bands \"0 100 1 1; 150 600 0 1\"");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_EQ(ReadAll(settings), before);
+    std::remove(settings.c_str());
+}
+
+TEST(FiltersHost, RunReportsWhatItCannotUse) {
+    const std::string settings = TempPath("run.ini");
+    const std::string input = TempPath("bad.txt");
+    std::remove(settings.c_str());
+    EXPECT_EQ(Run("run --settings /nonexistent/settings.ini /dev/null").code, 2);
+
+    ASSERT_EQ(Run("configure-fir --settings " + settings +
+                  " --rate 1000 --taps 31 --bands \"0 100 1 1; 150 500 0 1\" --window hamming "
+                  "--alpha 0.54 --beta 0.46").code, 0);
+    {
+        std::ofstream in(input);
+        in << "1\n2\nthree\n4\n";
+    }
+    const Result r = Run("run --settings " + settings + " " + input);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("line 3"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "nothing of the unfiltered block: " << r.out;
+    std::remove(settings.c_str());
+    std::remove(input.c_str());
+}
+
+TEST(FiltersHost, RunStreamsRawFloats) {
+    const std::string settings = TempPath("f32.ini");
+    const std::string input = TempPath("in.f32");
+    const std::string output = TempPath("out.f32");
+    std::remove(settings.c_str());
+    ASSERT_EQ(Run("configure-iir --settings " + settings +
+                  " --kind butterworth --rate 1000 --cutoff 100 --order 2 --attenuation 3").code, 0);
+    {
+        std::ofstream in(input, std::ios::binary);
+        for (int i = 0; i < 1000; ++i) {
+            const float v = static_cast<float>(i % 10);
+            in.write(reinterpret_cast<const char*>(&v), sizeof v);
+        }
+    }
+    const Result r = Run("run --settings " + settings + " --format f32 --rate 2000 " + input + " " + output);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(ReadAll(output).size(), 4000u);
+    std::remove(settings.c_str());
+    std::remove(input.c_str());
+    std::remove(output.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include "manager/filter_factory.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct FilterDeleter {
+    void operator()(IFilter* filter) const { CFilterFactory::DestroyFilter(filter); }
+};
+using FilterHandle = std::unique_ptr<IFilter, FilterDeleter>;
+
+FilterHandle NewFilter() { return FilterHandle(CFilterFactory::NewFilter()); }
+
+std::vector<float> Ramp(std::size_t n) {
+    std::vector<float> v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = std::sin(0.05f * static_cast<float>(i));
+    return v;
+}
+
+class TempFile {
+public:
+    TempFile() {
+        char name[] = "/tmp/filters-manager-test-XXXXXX";
+        const int fd = mkstemp(name);
+        close(fd);
+        std::remove(name);  // start without a file
+        m_path = name;
+    }
+    ~TempFile() { std::remove(m_path.c_str()); }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+const std::vector<FIR_BAND> kLowPass = {{0, 100, 1, 1}, {150, 500, 0, 1}};
+
+TEST(FilterManager, FiltersNothingUntilAKindIsCurrent) {
+    auto filter = NewFilter();
+    ASSERT_TRUE(filter);
+    std::vector<float> out = {7.0f};
+    EXPECT_FALSE(filter->Filter(Ramp(10), out));
+    EXPECT_EQ(out, std::vector<float>{7.0f});
+    EXPECT_EQ(filter->GetSampleRate(), -1.0f);
+    CFilterFactory::DestroyFilter(nullptr);  // ignored
+}
+
+TEST(FilterManager, ButterworthByParameters) {
+    auto filter = NewFilter();
+    ASSERT_TRUE(filter->SetIIRFilter(1000.0f, 100.0f, 4, 3.0f, 0));
+    EXPECT_EQ(filter->GetSampleRate(), 1000.0f);
+    std::vector<float> out;
+    ASSERT_TRUE(filter->Filter(Ramp(300), out));
+    EXPECT_EQ(out.size(), 300u);
+}
+
+TEST(FilterManager, RefusedParametersLeaveTheKindCurrentWithItsOldDesign) {
+    auto filter = NewFilter();
+    EXPECT_FALSE(filter->SetIIRFilter(1000.0f, 600.0f, 4, 3.0f, 0));  // above rate/2
+    std::vector<float> out;
+    EXPECT_FALSE(filter->Filter(Ramp(10), out));  // current, never designed
+
+    ASSERT_TRUE(filter->SetIIRFilter(1000.0f, 100.0f, 2, 3.0f, 1));
+    EXPECT_FALSE(filter->SetIIRFilter(1000.0f, 100.0f, 2, 0.0f, 1));  // ripple 0
+    EXPECT_TRUE(filter->Filter(Ramp(10), out));                       // old design still runs
+}
+
+TEST(FilterManager, KindIndexOutsideTheSetChangesNothing) {
+    auto filter = NewFilter();
+    ASSERT_TRUE(filter->SetIIRFilter(1000.0f, 100.0f, 2, 3.0f, 0));
+    for (int kind : {-1, 3, 1000}) EXPECT_FALSE(filter->SetIIRFilter(2000.0f, 100.0f, 2, 3.0f, kind));
+    EXPECT_EQ(filter->GetSampleRate(), 1000.0f);
+    std::vector<float> out;
+    EXPECT_TRUE(filter->Filter(Ramp(10), out));
+}
+
+TEST(FilterManager, IndexTwoOnlyMakesTheFirKindCurrent) {
+    auto filter = NewFilter();
+    EXPECT_TRUE(filter->SetIIRFilter(1000.0f, 100.0f, 2, 3.0f, 2));
+    std::vector<float> out;
+    EXPECT_FALSE(filter->Filter(Ramp(10), out));  // the FIR kind was never designed
+    ASSERT_TRUE(filter->SetFIRFilter(1000.0f, 31, 0, 0.0, 0.0, 2, kLowPass));
+    ASSERT_TRUE(filter->Filter(Ramp(64), out));
+    EXPECT_EQ(out.size(), 64u);
+}
+
+TEST(FilterManager, SampleRateIsRefusedUnlessPositive) {
+    auto filter = NewFilter();
+    EXPECT_FALSE(filter->SetSampleRate(0.0f));
+    EXPECT_FALSE(filter->SetSampleRate(NAN));
+    EXPECT_TRUE(filter->SetSampleRate(48000.0f));
+    EXPECT_EQ(filter->GetSampleRate(), 48000.0f);
+}
+
+TEST(FilterManager, DialogIsCancelledWithoutAUserInterface) {
+    auto filter = NewFilter();
+    ASSERT_TRUE(filter->SetIIRFilter(1000.0f, 100.0f, 2, 3.0f, 0));
+    EXPECT_FALSE(filter->ShowSettingsDialog(nullptr));
+    std::vector<float> out;
+    EXPECT_TRUE(filter->Filter(Ramp(10), out));  // current kind unchanged
+}
+
+// Settings saved by one filter and loaded by another filter the same way, block for block.
+TEST(FilterManager, SavedSettingsFilterTheSameAfterLoading) {
+    TempFile file;
+    for (int kind = 0; kind < 3; ++kind) {
+        auto first = NewFilter();
+        if (kind < 2) {
+            ASSERT_TRUE(first->SetIIRFilter(1000.0f, 80.0f, 3, 2.0f, kind));
+        } else {
+            ASSERT_TRUE(first->SetFIRFilter(1000.0f, 31, 1, 0.54, 0.46, 2, kLowPass));
+        }
+        ASSERT_TRUE(first->SaveSettings(file.Path()));
+        auto second = NewFilter();
+        ASSERT_TRUE(second->LoadSettings(file.Path())) << "kind " << kind;
+        EXPECT_EQ(second->GetSampleRate(), 1000.0f);
+
+        // The saved filter has already run no samples, so both start from the same state.
+        std::vector<float> a, b;
+        ASSERT_TRUE(first->Filter(Ramp(500), a));
+        ASSERT_TRUE(second->Filter(Ramp(500), b));
+        EXPECT_EQ(a, b) << "kind " << kind;
+    }
+}
+
+TEST(FilterManager, FailedLoadKeepsTheCurrentKind) {
+    auto filter = NewFilter();
+    ASSERT_TRUE(filter->SetIIRFilter(1000.0f, 100.0f, 2, 3.0f, 0));
+    EXPECT_FALSE(filter->LoadSettings("/nonexistent/dir/settings.ini"));
+    std::vector<float> out;
+    EXPECT_TRUE(filter->Filter(Ramp(10), out));
+}
+
+}  // namespace
