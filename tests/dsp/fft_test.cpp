@@ -187,11 +187,14 @@ TEST(BlockSpectrum, AmplitudesOfKnownSignals) {
     const BlockCase cases[] = {
         {"constant 1.5", std::vector<float>(8, 1.5f), {3, 0, 0, 0, 0, 0, 0, 0}},
         {"negative constant", std::vector<float>(8, -0.25f), {-0.5f, 0, 0, 0, 0, 0, 0, 0}},
-        {"cosine on bin 1", Generate(8, [](int j) { return std::cos(2 * kPi * j / 8); }),
+        {"cosine on bin 1",
+         Generate(8, [](int j) { return std::cos(2 * kPi * j / 8); }),
          {0, 1, 0, 0, 0, 0, 0, 0}},
-        {"sine of amplitude 3 on bin 2", Generate(8, [](int j) { return 3 * std::sin(2 * kPi * 2 * j / 8); }),
+        {"sine of amplitude 3 on bin 2",
+         Generate(8, [](int j) { return 3 * std::sin(2 * kPi * 2 * j / 8); }),
          {0, 0, 3, 0, 0, 0, 0, 0}},
-        {"alternating signs: the Nyquist slot", Generate(8, [](int j) { return j % 2 ? -1.0 : 1.0; }),
+        {"alternating signs: the Nyquist slot",
+         Generate(8, [](int j) { return j % 2 ? -1.0 : 1.0; }),
          {0, 0, 0, 0, 2, 0, 0, 0}},
     };
     for (const BlockCase& c : cases) {
@@ -218,7 +221,8 @@ double ThreeTones(int j, bool bin1, bool bin3, bool bin6, bool mean) {
 
 TEST(BlockSpectrum, BandLimitsBetweenTheEdges) {
     std::vector<float> source(16);
-    for (int j = 0; j < 16; ++j) source[j] = static_cast<float>(ThreeTones(j, true, true, true, true));
+    for (int j = 0; j < 16; ++j)
+        source[j] = static_cast<float>(ThreeTones(j, true, true, true, true));
     struct Case {
         std::int16_t mode;
         float lowHz, highHz;
@@ -228,9 +232,9 @@ TEST(BlockSpectrum, BandLimitsBetweenTheEdges) {
     const Case cases[] = {
         {kBandLimitKeepMean, 2.0f / 16, 5.0f / 16, false, true, false, true},
         {kBandLimitAll, 2.0f / 16, 5.0f / 16, false, true, false, false},
-        {kBandLimitKeepMean, 0.0f, 0.5f, true, true, true, true},     // whole band: round trip
-        {kBandLimitAll, 0.0f, 4.0f / 16, true, true, false, true},   // no low edge keeps the mean
-        {kBandLimitKeepMean, NAN, NAN, true, true, true, true},       // no usable edge: nothing cut
+        {kBandLimitKeepMean, 0.0f, 0.5f, true, true, true, true},   // whole band: round trip
+        {kBandLimitAll, 0.0f, 4.0f / 16, true, true, false, true},  // no low edge keeps the mean
+        {kBandLimitKeepMean, NAN, NAN, true, true, true, true},     // no usable edge: nothing cut
         {kBandLimitAll, -3.0f, 1e30f, true, true, true, true},
     };
     for (const Case& c : cases) {
@@ -239,7 +243,8 @@ TEST(BlockSpectrum, BandLimitsBetweenTheEdges) {
                                    c.lowHz, c.highHz, 1.0f));
         for (int j = 0; j < 16; ++j) {
             EXPECT_NEAR(work[j], ThreeTones(j, c.bin1, c.bin3, c.bin6, c.mean), 1e-6)
-                << "mode " << c.mode << ", edges " << c.lowHz << " .. " << c.highHz << ", j = " << j;
+                << "mode " << c.mode << ", edges " << c.lowHz << " .. " << c.highHz
+                << ", j = " << j;
         }
     }
 }
