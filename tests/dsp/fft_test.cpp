@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -39,19 +40,17 @@ std::vector<std::complex<double>> DirectDft(const std::vector<std::complex<doubl
 // The butterflies taken offset by offset with the twiddle recurrence applied between offsets:
 // the fast routine regroups this loop and must give the same floats bit for bit.
 void ReferenceComplexTransform(float* data, int n, int direction) {
-    int j = 0;
-    for (int i = 1; i <= n - 2; ++i) {
-        int m = n / 2;
-        while (m >= 1 && j >= m) {
-            j -= m;
-            m /= 2;
-        }
-        j += m;
-        if (j > i) {
-            std::swap(data[2 * i], data[2 * j]);
-            std::swap(data[2 * i + 1], data[2 * j + 1]);
-        }
+    // Element i moves to the index with the log2(n) bits of i in reverse order.
+    int bits = 0;
+    while ((1 << bits) < n) ++bits;
+    std::vector<float> permuted(2 * static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        int reversed = 0;
+        for (int b = 0; b < bits; ++b) reversed |= ((i >> b) & 1) << (bits - 1 - b);
+        permuted[2 * reversed] = data[2 * i];
+        permuted[2 * reversed + 1] = data[2 * i + 1];
     }
+    std::copy(permuted.begin(), permuted.end(), data);
     double wpr = -1.0, wpi = 0.0;
     for (int span = 1; span < n; span *= 2) {
         double wr = 1.0, wi = 0.0;
