@@ -99,14 +99,8 @@ TEST(ButterworthCascade, SectionsHoldTheBilinearImagesOfThePrototypePoles) {
 
 TEST(ButterworthCascade, ResponsesMatchTheProductOfTheSectionTransferFunctions) {
     for (int order : {3, 4, 7}) {
-        const CButterworthCascade cascade = Designed(0.13, order, 3.0);
-        for (double f : {0.01, 0.1, 0.13, 0.2, 0.35}) {
-            std::complex<double> h = cascade.Gain();
-            for (const CBiquadSection& s : cascade.Sections()) h *= Response(s, f);
-            if (cascade.FirstOrder() != nullptr) h *= Response(*cascade.FirstOrder(), f);
-            EXPECT_NEAR(cascade.Magnitude(static_cast<float>(f)), std::abs(h), 1e-5 * std::abs(h) + 1e-7);
-            EXPECT_LT(DistanceModuloPi(cascade.Phase(static_cast<float>(f)), std::arg(h)), 1e-5);
-        }
+        SCOPED_TRACE(order);
+        ExpectResponsesMatchSections(Designed(0.13, order, 3.0), {0.01, 0.1, 0.13, 0.2, 0.35});
     }
 }
 
@@ -147,81 +141,29 @@ TEST(ButterworthCascade, EveryDesignRestartsTheWarmUpFromRest) {
 }
 
 TEST(ButterworthCascade, FollowsTheDifferenceEquationsInDouble) {
-    const std::vector<float> input = Noise(3000);
     for (int order : {2, 4, 5, 8}) {
-        CButterworthCascade cascade = Designed(0.15, order, 3.0);
-        ReferenceChain reference(cascade.Sections(), cascade.FirstOrder(), cascade.Gain());
-        for (std::size_t i = 0; i < input.size(); ++i) {
-            const float out = cascade.Process(input[i]);
-            const double expected = reference.Process(input[i]);
-            if (cascade.IsWarm()) {
-                ASSERT_NEAR(out, expected, 2e-5) << order << " at " << i;
-            }
-        }
+        SCOPED_TRACE(order);
+        ExpectFollowsDoubleReference(Designed(0.15, order, 3.0), Noise(3000), 2e-5);
     }
 }
 
 TEST(ButterworthCascade, CopiesCarryDesignAndStateAlike) {
-    CButterworthCascade original = Designed(0.1, 5, 3.0);
-    const std::vector<float> input = Noise(600);
-    for (std::size_t i = 0; i < 300; ++i) original.Process(input[i]);
-    CButterworthCascade copy(original);
-    CButterworthCascade assigned = Designed(0.3, 2, 1.0);
-    assigned = original;
-    for (std::size_t i = 300; i < input.size(); ++i) {
-        const float expected = original.Process(input[i]);
-        ASSERT_EQ(copy.Process(input[i]), expected) << i;
-        ASSERT_EQ(assigned.Process(input[i]), expected) << i;
-    }
-    EXPECT_EQ(copy.Order(), 5);
-    EXPECT_EQ(copy.Gain(), original.Gain());
+    ExpectCopiesRunAlike(Designed(0.1, 5, 3.0), Designed(0.3, 2, 1.0), Noise(600), 300);
 }
 
 TEST(ButterworthCascade, OrderZeroPassesSamplesUnchanged) {
     CButterworthCascade cascade = Designed(0.1, 0, 3.0);
-    EXPECT_EQ(cascade.Gain(), 1.0);
-    EXPECT_EQ(cascade.Magnitude(0.3f), 1.0f);
-    EXPECT_EQ(cascade.Phase(0.3f), 0.0f);
-    for (float x : Noise(50)) ASSERT_EQ(cascade.Process(x), x);
+    ExpectPassThrough(cascade, Noise(50));
 }
 
 TEST(ButterworthCascade, RefusesBadDesignsAndLeavesAPassThrough) {
-    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    constexpr double kInf = std::numeric_limits<double>::infinity();
-    struct Case {
-        const char* what;
-        double cutoff;
-        int order;
-        double attenuation;
-    };
-    const Case cases[] = {
-        {"negative order", 0.1, -1, 3.0},
-        {"most negative order", 0.1, std::numeric_limits<int>::min(), 3.0},
-        {"order above 64", 0.1, 65, 3.0},
-        {"largest order", 0.1, std::numeric_limits<int>::max(), 3.0},
-        {"cut-off below 0", -0.01, 2, 3.0},
-        {"cut-off above Nyquist", 0.5001, 2, 3.0},
-        {"cut-off NaN", kNaN, 2, 3.0},
-        {"cut-off infinite", kInf, 2, 3.0},
-        {"attenuation 0", 0.1, 2, 0.0},
-        {"attenuation negative", 0.1, 2, -3.0},
-        {"attenuation NaN", 0.1, 2, kNaN},
-        {"attenuation infinite", 0.1, 2, kInf},
-        {"attenuation too small to shape", 0.1, 2, 1e-300},
-        {"attenuation too large to shape", 0.1, 2, 1e10},
-    };
     const std::vector<float> input = Noise(100);
-    for (const Case& c : cases) {
+    for (const BadDesign& c : BadDesigns()) {
         SCOPED_TRACE(c.what);
         CButterworthCascade cascade = Designed(0.1, 3, 3.0);
         for (float x : input) cascade.Process(x);
-        EXPECT_FALSE(cascade.Design(c.cutoff, c.order, c.attenuation));
-        EXPECT_EQ(cascade.Order(), 0);
-        EXPECT_EQ(cascade.Gain(), 1.0);
-        EXPECT_TRUE(cascade.Sections().empty());
-        EXPECT_EQ(cascade.FirstOrder(), nullptr);
-        EXPECT_EQ(cascade.Magnitude(0.2f), 1.0f);
-        for (float x : input) ASSERT_EQ(cascade.Process(x), x);
+        EXPECT_FALSE(cascade.Design(c.cutoff, c.order, c.decibels));
+        ExpectPassThrough(cascade, input);
     }
 }
 

@@ -84,14 +84,8 @@ TEST(ChebyshevCascade, IsUnityAtZeroFrequencyForEveryOrder) {
 
 TEST(ChebyshevCascade, ResponsesMatchTheProductOfTheSectionTransferFunctions) {
     for (int order : {2, 5, 8}) {
-        const CChebyshevCascade cascade = Designed(0.12, order, 1.0);
-        for (double f : {0.01, 0.08, 0.12, 0.2, 0.4}) {
-            std::complex<double> h = cascade.Gain();
-            for (const CBiquadSection& s : cascade.Sections()) h *= Response(s, f);
-            if (cascade.FirstOrder() != nullptr) h *= Response(*cascade.FirstOrder(), f);
-            EXPECT_NEAR(cascade.Magnitude(static_cast<float>(f)), std::abs(h), 1e-5 * std::abs(h) + 1e-7);
-            EXPECT_LT(DistanceModuloPi(cascade.Phase(static_cast<float>(f)), std::arg(h)), 1e-5);
-        }
+        SCOPED_TRACE(order);
+        ExpectResponsesMatchSections(Designed(0.12, order, 1.0), {0.01, 0.08, 0.12, 0.2, 0.4});
     }
 }
 
@@ -131,77 +125,30 @@ TEST(ChebyshevCascade, WarmUpCountsFromConstructionAcrossDesigns) {
 }
 
 TEST(ChebyshevCascade, FollowsTheDifferenceEquationsInDouble) {
-    const std::vector<float> input = Noise(3000);
     for (int order : {2, 3, 6}) {
-        CChebyshevCascade cascade = Designed(0.15, order, 1.0);
-        ReferenceChain reference(cascade.Sections(), cascade.FirstOrder(), cascade.Gain());
-        for (std::size_t i = 0; i < input.size(); ++i) {
-            const float out = cascade.Process(input[i]);
-            const double expected = reference.Process(input[i]);
-            if (cascade.IsWarm()) {
-                ASSERT_NEAR(out, expected, 5e-5) << order << " at " << i;
-            }
-        }
+        SCOPED_TRACE(order);
+        ExpectFollowsDoubleReference(Designed(0.15, order, 1.0), Noise(3000), 5e-5);
     }
 }
 
 TEST(ChebyshevCascade, CopiesCarryDesignStateAndWarmUpAlike) {
-    CChebyshevCascade original = Designed(0.1, 3, 1.0);
-    const std::vector<float> input = Noise(200);
-    for (std::size_t i = 0; i < 10; ++i) original.Process(input[i]);  // mid warm-up
-    CChebyshevCascade copy(original);
-    CChebyshevCascade assigned;
-    assigned = original;
-    for (std::size_t i = 10; i < input.size(); ++i) {
-        const float expected = original.Process(input[i]);
-        ASSERT_EQ(copy.Process(input[i]), expected) << i;
-        ASSERT_EQ(assigned.Process(input[i]), expected) << i;
-    }
-    EXPECT_EQ(copy.E(), original.E());
+    // Split mid warm-up: the copies must pass the same samples through.
+    ExpectCopiesRunAlike(Designed(0.1, 3, 1.0), CChebyshevCascade{}, Noise(200), 10);
 }
 
 TEST(ChebyshevCascade, RefusesBadDesignsAndLeavesAPassThrough) {
-    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    constexpr double kInf = std::numeric_limits<double>::infinity();
-    struct Case {
-        const char* what;
-        double cutoff;
-        int order;
-        double ripple;
-    };
-    const Case cases[] = {
-        {"negative order", 0.1, -1, 1.0},
-        {"most negative order", 0.1, std::numeric_limits<int>::min(), 1.0},
-        {"order above 64", 0.1, 65, 1.0},
-        {"largest order", 0.1, std::numeric_limits<int>::max(), 1.0},
-        {"cut-off below 0", -1e-9, 2, 1.0},
-        {"cut-off above Nyquist", 0.5001, 2, 1.0},
-        {"cut-off NaN", kNaN, 2, 1.0},
-        {"cut-off infinite", -kInf, 2, 1.0},
-        {"ripple 0", 0.1, 2, 0.0},
-        {"ripple negative", 0.1, 2, -1.0},
-        {"ripple NaN", 0.1, 2, kNaN},
-        {"ripple infinite", 0.1, 2, kInf},
-        {"ripple too small to shape", 0.1, 2, 1e-300},
-        {"ripple too large to shape", 0.1, 2, 1e10},
-    };
     const std::vector<float> input = Noise(100);
-    for (const Case& c : cases) {
+    for (const BadDesign& c : BadDesigns()) {
         for (int warmUp : {5, 100}) {  // refused mid warm-up and after it
             SCOPED_TRACE(testing::Message() << c.what << " after " << warmUp);
             CChebyshevCascade cascade = Designed(0.1, 3, 1.0);
             for (int i = 0; i < warmUp; ++i) cascade.Process(input[i]);
             const bool wasWarm = cascade.IsWarm();
-            EXPECT_FALSE(cascade.Design(c.cutoff, c.order, c.ripple));
+            EXPECT_FALSE(cascade.Design(c.cutoff, c.order, c.decibels));
             EXPECT_EQ(cascade.IsWarm(), wasWarm);
             EXPECT_EQ(CChebyshevWarmUpProbe::SampleCount(cascade), std::min(warmUp, 24));
-            EXPECT_EQ(cascade.Order(), 0);
-            EXPECT_EQ(cascade.Gain(), 1.0);
             EXPECT_EQ(cascade.E(), 0.0);
-            EXPECT_TRUE(cascade.Sections().empty());
-            EXPECT_EQ(cascade.FirstOrder(), nullptr);
-            EXPECT_EQ(cascade.Magnitude(0.2f), 1.0f);
-            for (float x : input) ASSERT_EQ(cascade.Process(x), x);
+            ExpectPassThrough(cascade, input);
         }
     }
 }

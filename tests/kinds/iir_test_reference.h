@@ -1,9 +1,13 @@
 // Oracles for the IIR section and cascade tests: the same difference equations and transfer
-// functions evaluated directly in double precision, and a reproducible test signal.
+// functions evaluated directly in double precision, a reproducible test signal, and the checks
+// both cascades must pass.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -102,6 +106,95 @@ private:
 // A principal-value phase agrees with the true one up to a whole number of half turns.
 inline double DistanceModuloPi(double phase, double reference) {
     return std::abs(std::remainder(phase - reference, std::numbers::pi));
+}
+
+// Gain times the product of the section transfer functions.
+template <class Cascade>
+std::complex<double> CascadeResponse(const Cascade& cascade, double f) {
+    std::complex<double> h = cascade.Gain();
+    for (const CBiquadSection& s : cascade.Sections()) h *= Response(s, f);
+    if (cascade.FirstOrder() != nullptr) h *= Response(*cascade.FirstOrder(), f);
+    return h;
+}
+
+template <class Cascade>
+void ExpectResponsesMatchSections(const Cascade& cascade, std::initializer_list<double> frequencies) {
+    for (double f : frequencies) {
+        const std::complex<double> h = CascadeResponse(cascade, f);
+        EXPECT_NEAR(cascade.Magnitude(static_cast<float>(f)), std::abs(h), 1e-5 * std::abs(h) + 1e-7) << f;
+        EXPECT_LT(DistanceModuloPi(cascade.Phase(static_cast<float>(f)), std::arg(h)), 1e-5) << f;
+    }
+}
+
+// Once warm, the cascade's float output follows its difference equations run in double.
+template <class Cascade>
+void ExpectFollowsDoubleReference(Cascade cascade, const std::vector<float>& input, double tolerance) {
+    ReferenceChain reference(cascade.Sections(), cascade.FirstOrder(), cascade.Gain());
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        const float out = cascade.Process(input[i]);
+        const double expected = reference.Process(input[i]);
+        if (cascade.IsWarm()) {
+            ASSERT_NEAR(out, expected, tolerance) << "sample " << i;
+        }
+    }
+}
+
+// A copy and an assignment made after `split` samples continue exactly as the original.
+template <class Cascade>
+void ExpectCopiesRunAlike(Cascade original, Cascade assigned, const std::vector<float>& input,
+                          std::size_t split) {
+    for (std::size_t i = 0; i < split; ++i) original.Process(input[i]);
+    Cascade copy(original);
+    assigned = original;
+    EXPECT_EQ(copy.Order(), original.Order());
+    EXPECT_EQ(assigned.Gain(), original.Gain());
+    for (std::size_t i = split; i < input.size(); ++i) {
+        const float expected = original.Process(input[i]);
+        ASSERT_EQ(copy.Process(input[i]), expected) << i;
+        ASSERT_EQ(assigned.Process(input[i]), expected) << i;
+    }
+}
+
+// Designs both cascades refuse; decibels is the attenuation or the ripple.
+struct BadDesign {
+    const char* what;
+    double cutoff;
+    int order;
+    double decibels;
+};
+
+inline std::vector<BadDesign> BadDesigns() {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    return {
+        {"negative order", 0.1, -1, 3.0},
+        {"most negative order", 0.1, std::numeric_limits<int>::min(), 3.0},
+        {"order above 64", 0.1, 65, 3.0},
+        {"largest order", 0.1, std::numeric_limits<int>::max(), 3.0},
+        {"cut-off just below 0", -1e-9, 2, 3.0},
+        {"cut-off above Nyquist", 0.5001, 2, 3.0},
+        {"cut-off NaN", kNaN, 2, 3.0},
+        {"cut-off infinite", kInf, 2, 3.0},
+        {"cut-off minus infinity", -kInf, 2, 3.0},
+        {"decibels 0", 0.1, 2, 0.0},
+        {"decibels negative", 0.1, 2, -3.0},
+        {"decibels NaN", 0.1, 2, kNaN},
+        {"decibels infinite", 0.1, 2, kInf},
+        {"decibels too small to shape", 0.1, 2, 1e-300},
+        {"decibels too large to shape", 0.1, 2, 1e10},
+    };
+}
+
+// What a refused design leaves: order 0, no sections, gain 1, every sample returned as it came.
+template <class Cascade>
+void ExpectPassThrough(Cascade& cascade, const std::vector<float>& input) {
+    EXPECT_EQ(cascade.Order(), 0);
+    EXPECT_EQ(cascade.Gain(), 1.0);
+    EXPECT_TRUE(cascade.Sections().empty());
+    EXPECT_EQ(cascade.FirstOrder(), nullptr);
+    EXPECT_EQ(cascade.Magnitude(0.2f), 1.0f);
+    EXPECT_EQ(cascade.Phase(0.2f), 0.0f);
+    for (float x : input) ASSERT_EQ(cascade.Process(x), x);
 }
 
 }  // namespace filters::iir::test
