@@ -28,6 +28,9 @@ struct CTapLine {
     // over the taps. x and y may be the same array; both must hold n values.
     void ClockBlock(const float* x, float* y, std::size_t n);
     void Reset();
+    // The block path picks the widest vector instructions the processor has; the results are the
+    // same with any of them. Tests use this to run the baseline instructions too.
+    static void UseBaselineInstructionsOnly(bool baseline);
     const double* Newest() const { return History.data() + Position; }
 
 private:

@@ -176,8 +176,18 @@ TEST(FirCopy, CopyAndAssignmentCarryTheDelayLineAndStayIndependent) {
     EXPECT_NE(original.Clock(1.0f), 0.0f);
 }
 
-// ClockBlock equals a run of Clock bit for bit for every filter length and block split.
-TEST(FirClockBlock, MatchesClockBitForBitAcrossLengthsAndBlockSizes) {
+// ClockBlock equals a run of Clock bit for bit for every filter length and block split, with the
+// widest vector instructions the processor has and with the baseline ones.
+class FirClockBlockKernels : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { CTapLine::UseBaselineInstructionsOnly(GetParam()); }
+    void TearDown() override { CTapLine::UseBaselineInstructionsOnly(false); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Instructions, FirClockBlockKernels, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Baseline" : "Widest"; });
+
+TEST_P(FirClockBlockKernels, MatchesClockBitForBitAcrossLengthsAndBlockSizes) {
     std::mt19937 random(2024);
     for (int taps : {1, 2, 5, 31, 255}) {
         for (std::size_t block : {1u, 3u, 4u, 7u, 64u, 1000u}) {
@@ -202,7 +212,7 @@ TEST(FirClockBlock, MatchesClockBitForBitAcrossLengthsAndBlockSizes) {
     }
 }
 
-TEST(FirClockBlock, InPlaceUnevenBlocksAfterAResetMatchClock) {
+TEST_P(FirClockBlockKernels, InPlaceUnevenBlocksAfterAResetMatchClock) {
     std::mt19937 random(99);
     const std::vector<double> h = RandomTaps(31, random);
     const std::vector<float> x = RandomSamples(3000, random);
