@@ -63,7 +63,7 @@ std::atomic<bool> baselineOnly{false};
 
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("avx2")]] double ConvolveRunAvx2(const double* h, std::size_t taps, const double* x,
-                                                float* y, std::size_t count) {
+                                               float* y, std::size_t count) {
     return ConvolveRun<4, 32>(h, taps, x, y, count);
 }
 
@@ -123,6 +123,8 @@ double CTapLine::Clock(double x) {
     const auto n = static_cast<std::size_t>(TapCount);
     const double* h = Coefficients.data();
     const double* v = History.data() + Position;
+    // The newest term takes x itself: reading back the sample just stored through a wider load
+    // would stall on the store and keep successive calls from overlapping. Same value, same sum.
     double sum = 0.0;
     sum += h[0] * x;
     for (std::size_t i = 1; i < n; ++i) sum += h[i] * v[i];
@@ -184,7 +186,8 @@ void CTapLine::ClockBlock(const float* x, float* y, std::size_t count) {
         for (std::size_t k = 0; k < m; ++k) fresh[k] = x[done + k];
         const std::size_t warmUp = PushRun(fresh, m);
         std::fill(y + done, y + done + warmUp, 0.0f);
-        LastOutput = warmUp == m ? 0.0 : convolveRun(h, n, fresh + warmUp, y + done + warmUp, m - warmUp);
+        LastOutput =
+            warmUp == m ? 0.0 : convolveRun(h, n, fresh + warmUp, y + done + warmUp, m - warmUp);
         // The last N-1 samples become the older part of the next chunk.
         std::memmove(scratch.data(), scratch.data() + m, (n - 1) * sizeof(double));
         done += m;

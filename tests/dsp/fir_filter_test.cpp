@@ -112,8 +112,8 @@ TEST(FirResponse, PhaseIsThePrincipalValueWithExactZeroCases) {
     };
     const Case cases[] = {
         {{0.0, 1.0}, 0.125, -0.7853981633974483},  // one-sample delay
-        {{1.0, -1.0}, 0.0, 0.0},                     // Re and Im exactly 0
-        {{-1.0}, 0.0, 0.0},                          // negative real part folded, not pi
+        {{1.0, -1.0}, 0.0, 0.0},                   // Re and Im exactly 0
+        {{-1.0}, 0.0, 0.0},                        // negative real part folded, not pi
         {{0.0, 1.0}, 0.0, 0.0},
         // At f = 0.25: Re = 1 + 0 + cos(pi) is exactly 0, Im = sin(pi) is a tiny positive value.
         {{1.0, 0.0, 1.0}, 0.25, 1.5707963267948966},
@@ -270,7 +270,8 @@ TEST(FirClockBlock, NonFiniteSamplesPropagateAsInClock) {
     x[20] = std::numeric_limits<float>::quiet_NaN();
     std::vector<float> out(x.size());
     ASSERT_TRUE(blocked.ClockBlock(x.data(), out.data(), x.size()));
-    for (std::size_t n = 0; n < x.size(); ++n) EXPECT_TRUE(SameBits(out[n], reference.Clock(x[n]))) << n;
+    for (std::size_t n = 0; n < x.size(); ++n)
+        EXPECT_TRUE(SameBits(out[n], reference.Clock(x[n]))) << n;
 }
 
 }  // namespace
