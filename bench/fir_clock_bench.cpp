@@ -5,19 +5,10 @@
 #include <random>
 #include <vector>
 
+#include "bench/random_filter.h"
 #include "dsp/fir_filter.h"
 
 namespace {
-
-class BenchFilter : public CFIRFilter {
-public:
-    explicit BenchFilter(int taps) {
-        std::mt19937 random(1);
-        std::uniform_real_distribution<double> value(-1.0, 1.0);
-        SetTapCount(taps);
-        for (int i = 0; i < taps; ++i) SetCoefficient(i, value(random));
-    }
-};
 
 std::vector<float> Samples(std::size_t count) {
     std::mt19937 random(2);
@@ -30,7 +21,7 @@ std::vector<float> Samples(std::size_t count) {
 constexpr std::size_t kBlock = 4096;
 
 void BM_Clock(benchmark::State& state) {
-    BenchFilter filter(static_cast<int>(state.range(0)));
+    RandomFilter filter(static_cast<int>(state.range(0)));
     const std::vector<float> x = Samples(kBlock);
     std::size_t n = 0;
     for (auto _ : state) {
@@ -41,7 +32,7 @@ void BM_Clock(benchmark::State& state) {
 }
 
 void BM_ClockBlock(benchmark::State& state) {
-    BenchFilter filter(static_cast<int>(state.range(0)));
+    RandomFilter filter(static_cast<int>(state.range(0)));
     const std::vector<float> x = Samples(kBlock);
     std::vector<float> y(kBlock);
     for (auto _ : state) {

@@ -2,24 +2,13 @@
 // the Nyquist frequency, for a 255-tap filter.
 #include <benchmark/benchmark.h>
 
-#include <random>
-
+#include "bench/random_filter.h"
 #include "dsp/fir_filter.h"
 
 namespace {
 
-class BenchFilter : public CFIRFilter {
-public:
-    explicit BenchFilter(int taps) {
-        std::mt19937 random(1);
-        std::uniform_real_distribution<double> value(-1.0, 1.0);
-        SetTapCount(taps);
-        for (int i = 0; i < taps; ++i) SetCoefficient(i, value(random));
-    }
-};
-
 void BM_ResponseCurve(benchmark::State& state) {
-    const BenchFilter filter(static_cast<int>(state.range(0)));
+    const RandomFilter filter(static_cast<int>(state.range(0)));
     constexpr int kPoints = 1000;
     for (auto _ : state) {
         for (int i = 0; i < kPoints; ++i) {
