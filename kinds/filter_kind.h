@@ -50,6 +50,13 @@ public:
     void SetTypeId(int id);
 
 protected:
+    static constexpr int kCurvePoints = 1000;
+    // Normalised frequency (cycles per sample) of curve point i: (i / 999) * 0.5, as float.
+    static float CurveFrequency(int i);
+    // Makes both curves kCurvePoints zeros spanning 0 .. sampleRate / 2 Hz, ready to be filled.
+    // False, curves as they were, when the memory cannot be had.
+    bool PrepareCurves();
+
     bool synthesized = false;  // written under the kind's lock
     float sampleRate = -1.0f;
     float previousSampleRate = -1.0f;
