@@ -30,13 +30,13 @@ public:
     bool ReadFloat(const char* section, const char* key, float* value) const;
     bool WriteInt(const char* section, const char* key, int value);
     bool WriteFloat(const char* section, const char* key, float value);  // 10 significant digits
-    // All three null: only flushes.
+    // All three null: only flushes. Any other null: false, nothing written.
     bool WriteString(const char* section, const char* key, const char* value);
 
     static constexpr const char* kMarker = "8B760442_7DCE_11D5_BA7A_004F49034A3C";
     static constexpr std::size_t kMaxPath = 260;
 
 private:
-    std::string m_path;  // empty: unbound
+    std::string m_path;    // the bound file, when m_bound
     bool m_bound = false;
 };
