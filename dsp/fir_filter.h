@@ -14,7 +14,8 @@
 class FILTERS_EXPORT CFIRFilter {
 public:
     CFIRFilter();
-    CFIRFilter(const CFIRFilter& other);             // deep copy, delay line and clocking state too
+    // Deep copy, delay line and clocking state too; a copy that cannot get its arrays has no taps.
+    CFIRFilter(const CFIRFilter& other);
     CFIRFilter& operator=(const CFIRFilter& other);  // same; an allocation failure leaves *this as it was
     virtual ~CFIRFilter();
 
@@ -35,7 +36,11 @@ public:
     // Minus the forward-difference slope of the phase between f and f + step (radians per unit of f).
     bool GetGroupDelay(double frequency, double& delay, double step) const;
 
-    // Window members: multiply the coefficients in place. False when the filter has no taps.
+    // Window members: multiply the coefficients in place by the window value at each tap; the
+    // delay line and clocking state stay. False, coefficients unchanged, when the filter has no
+    // taps or the window's array cannot be had. AddWindow: WND_NONE is true and changes nothing;
+    // Hamming takes Alpha and Beta, Kaiser Beta (the classical beta / 2 pi), Cauchy and Gauss
+    // Alpha; a value outside the enumeration is false.
     bool AddWindow(WND_TYPE type, const WND_PARAMS& params);
     bool AddHammingWnd(double alpha, double beta);
     bool AddHanningWnd();
