@@ -14,7 +14,7 @@
 #include "dsp/fir_filter.h"
 #include "platform/export.h"
 
-enum APPROXIMATION_METHOD {
+enum APPROXIMATION_METHOD : int {  // int underneath: any int value is a valid (if unknown) method
     AM_REMEZ = 0,        // equiripple, Remez exchange (type 1)
     AM_NEW_LMS = 1,      // least squares over bands and transitions
     AM_FREQ_SEL = 2,     // frequency sampling
