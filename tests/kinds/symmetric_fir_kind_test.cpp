@@ -353,7 +353,9 @@ TEST(SymmetricFIRKind, LoadRefusesBadValuesButReadsEveryKey) {
         EXPECT_EQ(kind.GetWindow(), row.window) << row.what;
         EXPECT_EQ(kind.GetBands(), row.bands) << row.what;
         EXPECT_TRUE(TablesOf(kind) == row.tables) << row.what;
-        if (row.window == 4) EXPECT_EQ(kind.GetBeta(), 3.0f) << row.what;
+        if (row.window == WND_KAISER) {
+            EXPECT_EQ(kind.GetBeta(), 3.0f) << row.what;
+        }
     }
 }
 

@@ -25,9 +25,12 @@ public:
     std::string Bytes() const { return ReadBytes(m_path); }
 
     // The lines of the file in UTF-8, without their line ends.
-    std::vector<std::string> Lines() const {
+    std::vector<std::string> Lines() const { return LinesOf(Bytes()); }
+
+    // The lines of Windows-1251 bytes in UTF-8, without their line ends.
+    static std::vector<std::string> LinesOf(const std::string& bytes) {
         std::vector<std::string> lines;
-        std::istringstream text(text::Cp1251ToUtf8(Bytes()));
+        std::istringstream text(text::Cp1251ToUtf8(bytes));
         for (std::string line; std::getline(text, line);) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             lines.push_back(line);
