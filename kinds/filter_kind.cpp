@@ -64,6 +64,16 @@ bool CFilterKind::PrepareCurves() {
     return true;
 }
 
+bool CFilterKind::PrepareOutput(const std::vector<float>& in, std::vector<float>& out) const {
+    if (!synthesized) return false;
+    try {
+        out.resize(in.size());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 void CFilterKind::SetSampleRate(float rate) {
     previousSampleRate = sampleRate;
     sampleRate = rate;

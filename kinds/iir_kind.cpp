@@ -1,7 +1,6 @@
 #include "kinds/iir_kind.h"
 
 #include <cmath>
-#include <new>
 
 #include "manager/settings_store.h"
 
@@ -48,16 +47,7 @@ bool CIIRKind<Cascade>::ApplyInput() {
 template <class Cascade>
 bool CIIRKind<Cascade>::FilterBlock(const std::vector<float>& in, std::vector<float>& out) {
     std::lock_guard<std::mutex> guard(lock);
-    if (!synthesized) return false;
-    if (in.empty()) {
-        out.clear();
-        return true;
-    }
-    try {
-        out.resize(in.size());
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    if (!PrepareOutput(in, out)) return false;
     for (std::size_t i = 0; i < in.size(); ++i) out[i] = cascade.Process(in[i]);
     return true;
 }

@@ -139,16 +139,7 @@ bool CSymmetricFIRKind::ApplyInput() { return false; }
 
 bool CSymmetricFIRKind::FilterBlock(const std::vector<float>& in, std::vector<float>& out) {
     std::lock_guard<std::mutex> guard(lock);
-    if (!synthesized) return false;
-    if (in.empty()) {
-        out.clear();
-        return true;
-    }
-    try {
-        out.resize(in.size());
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    if (!PrepareOutput(in, out)) return false;
     return filter.ClockBlock(in.data(), out.data(), in.size());
 }
 

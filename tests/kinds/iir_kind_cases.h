@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "manager/settings_store.h"
 #include "support/ini_text_file.h"
+#include "support/kind_checks.h"
 
 namespace filters::testing {
 
@@ -26,10 +26,6 @@ inline std::vector<float> TestSignal(std::size_t n) {
         x[i] = std::sin(0.07f * static_cast<float>(i)) + noise;
     }
     return x;
-}
-
-inline float CurvePointFrequency(int i) {  // cycles per sample
-    return static_cast<float>(static_cast<double>(i) / 999.0 * 0.5);
 }
 
 template <class Cascade>
@@ -53,20 +49,11 @@ protected:
     }
 
     static void ExpectCurvesOf(const Kind& kind, const Cascade& reference, float rate) {
-        std::vector<float> magnitude, phase;
-        float from = -1, to = -1, phaseFrom = -1, phaseTo = -1;
-        ASSERT_TRUE(kind.GetMagnitudeCurve(magnitude, from, to));
-        ASSERT_TRUE(kind.GetPhaseCurve(phase, phaseFrom, phaseTo));
-        ASSERT_EQ(magnitude.size(), 1000u);
-        ASSERT_EQ(phase.size(), 1000u);
-        EXPECT_EQ(from, 0.0f);
-        EXPECT_EQ(phaseFrom, 0.0f);
-        EXPECT_EQ(to, rate / 2);
-        EXPECT_EQ(phaseTo, rate / 2);
+        const Curves curves = CurvesOf(kind, rate);
         for (int i = 0; i < 1000; ++i) {
             const float f = CurvePointFrequency(i);
-            ASSERT_EQ(magnitude[i], reference.Magnitude(f)) << "point " << i;
-            ASSERT_EQ(phase[i], reference.Phase(f)) << "point " << i;
+            ASSERT_EQ(curves.magnitude[i], reference.Magnitude(f)) << "point " << i;
+            ASSERT_EQ(curves.phase[i], reference.Phase(f)) << "point " << i;
         }
     }
 };
@@ -104,11 +91,9 @@ TYPED_TEST_P(IIRKindTest, CurvesSampleTheDesignedCascadeFromZeroToHalfTheRate) {
     EXPECT_EQ(kind.GetPreviousSampleRate(), -1.0f);
     this->ExpectCurvesOf(kind, DesignedLike<typename TypeParam::Cascade>(1000, 50, 2, 10), 1000);
 
-    std::vector<float> magnitude;
-    float from = 0, to = 0;
-    ASSERT_TRUE(kind.GetMagnitudeCurve(magnitude, from, to));
-    EXPECT_NEAR(magnitude.front(), 1.0f, 1e-5f);
-    EXPECT_NEAR(magnitude.back(), 0.0f, 1e-5f);
+    const Curves curves = CurvesOf(kind, 1000);
+    EXPECT_NEAR(curves.magnitude.front(), 1.0f, 1e-5f);
+    EXPECT_NEAR(curves.magnitude.back(), 0.0f, 1e-5f);
 }
 
 TYPED_TEST_P(IIRKindTest, FiltersLikeTheCascadeWhateverTheBlockSize) {
@@ -119,15 +104,8 @@ TYPED_TEST_P(IIRKindTest, FiltersLikeTheCascadeWhateverTheBlockSize) {
         ASSERT_TRUE(kind.SetParamsAndSynthesize(1000.0f, 120.0f, 3, 1.5f));
         auto reference = DesignedLike<typename TypeParam::Cascade>(1000, 120, 3, 1.5f);
 
-        std::vector<float> output;
-        for (std::size_t at = 0, b = 0; at < input.size(); ++b) {
-            const std::size_t size = std::min(blocks[b % blocks.size()], input.size() - at);
-            std::vector<float> in(input.begin() + at, input.begin() + at + size), out;
-            ASSERT_TRUE(kind.FilterBlock(in, out));
-            ASSERT_EQ(out.size(), size);
-            output.insert(output.end(), out.begin(), out.end());
-            at += size;
-        }
+        const std::vector<float> output = FilterInBlocks(kind, input, blocks);
+        ASSERT_EQ(output.size(), input.size());
         for (std::size_t i = 0; i < input.size(); ++i) {
             ASSERT_EQ(output[i], reference.Process(input[i])) << "sample " << i << ", first block "
                                                               << blocks[0];
@@ -246,10 +224,8 @@ TYPED_TEST_P(IIRKindTest, LoadTakesEveryKeyItFindsAndSaysWhetherAllWereThere) {
     for (const Row& row : rows) {
         IniTextFile file;
         file.Write(row.lines);
-        CSettingsStore store;
-        ASSERT_TRUE(store.SetFileName(file.Path().c_str()));
         typename TypeParam::Kind kind;
-        EXPECT_EQ(kind.Load(&store), row.complete) << row.what;
+        EXPECT_EQ(LoadFrom(kind, file.Path()), row.complete) << row.what;
         EXPECT_EQ(kind.GetSampleRate(), row.rate) << row.what;
         EXPECT_EQ(kind.GetCutoff(), row.cutoff) << row.what;
         EXPECT_EQ(kind.GetOrder(), row.order) << row.what;
@@ -265,19 +241,13 @@ TYPED_TEST_P(IIRKindTest, SaveWritesItsFourKeysAndLoadsThemBack) {
     IniTextFile file;
     typename TypeParam::Kind saved;
     ASSERT_TRUE(saved.SetParamsAndSynthesize(1000.0f, 125.5f, 3, 0.1f));
-    {
-        CSettingsStore store;
-        ASSERT_TRUE(store.SetFileName(file.Path().c_str()));
-        ASSERT_TRUE(saved.Save(&store));
-    }
+    ASSERT_TRUE(SaveTo(saved, file.Path()));
     const std::vector<std::string> keys = {"Частота дискретизации", "Частота среза", "Порядок",
                                            TypeParam::kLevelKey};
     EXPECT_EQ(this->KeysOf(file.Section(TypeParam::kName)), keys);
 
-    CSettingsStore store;
-    ASSERT_TRUE(store.SetFileName(file.Path().c_str()));
     typename TypeParam::Kind loaded;
-    ASSERT_TRUE(loaded.Load(&store));
+    ASSERT_TRUE(LoadFrom(loaded, file.Path()));
     EXPECT_EQ(loaded.GetSampleRate(), 1000.0f);
     EXPECT_EQ(loaded.GetCutoff(), 125.5f);
     EXPECT_EQ(loaded.GetOrder(), 3.0f);

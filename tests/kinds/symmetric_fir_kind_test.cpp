@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "manager/settings_store.h"
 #include "support/ini_text_file.h"
+#include "support/kind_checks.h"
 
 namespace filters::testing {
 namespace {
@@ -61,11 +61,7 @@ std::vector<float> Signal(std::size_t n) {
 // The section's "key=value" lines after Save of kind.
 std::vector<std::string> SavedSection(CSymmetricFIRKind& kind) {
     IniTextFile file;
-    {
-        CSettingsStore store;
-        EXPECT_TRUE(store.SetFileName(file.Path().c_str()));
-        EXPECT_TRUE(kind.Save(&store));
-    }
+    EXPECT_TRUE(SaveTo(kind, file.Path()));
     return file.Section(kSection);
 }
 
@@ -233,14 +229,7 @@ TEST(SymmetricFIRKind, FilterBlockEqualsClockingSampleBySampleWhateverTheBlockSi
         ASSERT_TRUE(
             kind.SetParamsAndSynthesize(1000.0f, 31, AM_REMEZ, WND_HANNING, 0, 0, 2, kLowPass));
         CSymmetricFIRFilter reference = kind.GetFilter();
-        std::vector<float> output;
-        for (std::size_t at = 0, b = 0; at < input.size(); ++b) {
-            const std::size_t size = std::min(blocks[b % blocks.size()], input.size() - at);
-            std::vector<float> in(input.begin() + at, input.begin() + at + size), out;
-            ASSERT_TRUE(kind.FilterBlock(in, out));
-            output.insert(output.end(), out.begin(), out.end());
-            at += size;
-        }
+        const std::vector<float> output = FilterInBlocks(kind, input, blocks);
         ASSERT_EQ(output.size(), input.size());
         for (std::size_t i = 0; i < input.size(); ++i) {
             ASSERT_EQ(output[i], reference.Clock(input[i])) << "sample " << i;
@@ -251,23 +240,14 @@ TEST(SymmetricFIRKind, FilterBlockEqualsClockingSampleBySampleWhateverTheBlockSi
 TEST(SymmetricFIRKind, CurvesSampleTheDesignFromZeroToHalfTheRate) {
     CSymmetricFIRKind kind;
     ASSERT_TRUE(kind.SetParamsAndSynthesize(1000.0f, 21, AM_NEW_LMS, WND_NONE, 0, 0, 2, kLowPass));
-    std::vector<float> magnitude, phase;
-    float from = -1, to = -1, phaseFrom = -1, phaseTo = -1;
-    ASSERT_TRUE(kind.GetMagnitudeCurve(magnitude, from, to));
-    ASSERT_TRUE(kind.GetPhaseCurve(phase, phaseFrom, phaseTo));
-    ASSERT_EQ(magnitude.size(), 1000u);
-    ASSERT_EQ(phase.size(), 1000u);
-    EXPECT_EQ(from, 0.0f);
-    EXPECT_EQ(to, 500.0f);
-    EXPECT_EQ(phaseFrom, 0.0f);
-    EXPECT_EQ(phaseTo, 500.0f);
+    const Curves curves = CurvesOf(kind, 1000);
     for (int i = 0; i < 1000; ++i) {
-        const float f = static_cast<float>(i / 999.0 * 0.5);
+        const float f = CurvePointFrequency(i);
         double m = 0, p = 0;
         ASSERT_TRUE(kind.GetFilter().GetMagnitudeResponse(f, m));
         ASSERT_TRUE(kind.GetFilter().GetPhaseResponse(f, p));
-        ASSERT_EQ(magnitude[i], static_cast<float>(m)) << i;
-        ASSERT_EQ(phase[i], static_cast<float>(p)) << i;
+        ASSERT_EQ(curves.magnitude[i], static_cast<float>(m)) << i;
+        ASSERT_EQ(curves.phase[i], static_cast<float>(p)) << i;
     }
 }
 
@@ -287,15 +267,9 @@ TEST(SymmetricFIRKind, SaveAndLoadCarryEveryParameter) {
     const std::vector<FIR_BAND> bands = {{0, 50, 0, 2}, {80, 160, 1, 1}, {200, 400, 0, 3}};
     ASSERT_TRUE(saved.SetParamsAndSynthesize(800.0f, 33, AM_NEW_LMS, WND_KAISER, 0.25, 5.5, 3, bands));
     IniTextFile file;
-    {
-        CSettingsStore store;
-        ASSERT_TRUE(store.SetFileName(file.Path().c_str()));
-        ASSERT_TRUE(saved.Save(&store));
-    }
-    CSettingsStore store;
-    ASSERT_TRUE(store.SetFileName(file.Path().c_str()));
+    ASSERT_TRUE(SaveTo(saved, file.Path()));
     CSymmetricFIRKind loaded;
-    ASSERT_TRUE(loaded.Load(&store));
+    ASSERT_TRUE(LoadFrom(loaded, file.Path()));
     EXPECT_EQ(loaded.GetSampleRate(), 800.0f);
     EXPECT_EQ(loaded.GetTaps(), 33);
     EXPECT_EQ(loaded.GetBands(), 3);
@@ -344,10 +318,8 @@ TEST(SymmetricFIRKind, LoadRefusesBadValuesButReadsEveryKey) {
         if (row.line >= 0) lines[row.line] = row.replacement;
         IniTextFile file;
         file.Write(lines);
-        CSettingsStore store;
-        ASSERT_TRUE(store.SetFileName(file.Path().c_str()));
         CSymmetricFIRKind kind;
-        EXPECT_EQ(kind.Load(&store), row.ok) << row.what;
+        EXPECT_EQ(LoadFrom(kind, file.Path()), row.ok) << row.what;
         EXPECT_EQ(kind.GetTaps(), 31) << row.what;
         EXPECT_EQ(kind.GetMethod(), row.method) << row.what;
         EXPECT_EQ(kind.GetWindow(), row.window) << row.what;

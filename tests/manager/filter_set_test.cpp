@@ -9,8 +9,8 @@
 #include "kinds/butterworth_filter.h"
 #include "kinds/chebyshev_filter.h"
 #include "kinds/symmetric_fir_kind.h"
-#include "manager/settings_store.h"
 #include "support/ini_text_file.h"
+#include "support/kind_checks.h"
 
 namespace filters::testing {
 namespace {
@@ -35,16 +35,6 @@ void Configure(CFilterSet& set) {
         1000.0f, 33, AM_FOURIER_ROW, WND_KAISER, 0.25, 5.5, 3,
         {{0, 50, 0, 2}, {80, 160, 1, 1}, {200, 500, 0, 3}}));
     set.SetCurrentIndex(2);
-}
-
-bool SaveTo(CFilterSet& set, const std::string& path) {
-    CSettingsStore store;
-    return store.SetFileName(path.c_str()) && set.Save(&store);
-}
-
-bool LoadFrom(CFilterSet& set, const std::string& path) {
-    CSettingsStore store;
-    return store.SetFileName(path.c_str()) && set.Load(&store);
 }
 
 std::string Fixture() { return ReadBytes(std::string(FILTERS_TEST_DATA) + "/filter_set_saved.ini"); }
