@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "dsp/least_squares_reference.h"
+#include "dsp/least_squares_test_support.h"
+#include "dsp/symmetric_fir_filter.h"
+
+namespace filters::lsq::test {
+namespace {
+
+// Contiguous intervals: edges[k] .. edges[k + 1] in Hz.
+using IntervalSpec = Specification;
+
+bool Design(CSymmetricFIRFilter& filter, int taps, const IntervalSpec& s) {
+    return test::Design(filter, &CSymmetricFIRFilter::InitByLMS, taps, s);
+}
+
+const IntervalSpec kLowPass{1000.0, {0, 100, 150, 500}, {1, 0.5, 0}, {1, 0.01, 10}};
+const IntervalSpec kLowPassNoTransition{1000.0, {0, 100, 100, 500}, {1, 0.5, 0}, {1, 1, 1}};
+const IntervalSpec kBandPassFreeBelow{8000.0, {300, 1000, 2500, 3400}, {0, 1, 0}, {2, 1, 3}};
+const IntervalSpec kWholeAxis{1000.0, {0, 500}, {1}, {1}};
+
+TEST(InitByLMS, ThreeTapsHaveTheSymmetricCosineForm) {
+    CSymmetricFIRFilter filter;
+    ASSERT_TRUE(Design(filter, 3, kLowPass));
+    const std::vector<double> h = CoefficientsOf(filter);
+    ASSERT_EQ(h.size(), 3u);
+    EXPECT_EQ(h[0], h[2]);
+    // (a1/2, a0, a1/2): a low-pass leans on cos(2πf), so a1 > 0; a0 lifts the pass band.
+    EXPECT_GT(h[1], 0.0);
+    EXPECT_GT(h[0], 0.0);
+}
+
+TEST(InitByLMS, TheWholeAxisAtOneIsNearlyAnImpulse) {
+    CSymmetricFIRFilter filter;
+    ASSERT_TRUE(Design(filter, 11, kWholeAxis));
+    const std::vector<double> h = CoefficientsOf(filter);
+    ASSERT_EQ(h.size(), 11u);
+    for (std::size_t i = 0; i < h.size(); ++i) {
+        EXPECT_NEAR(h[i], i == 5 ? 1.0 : 0.0, 1e-6) << i;  // the trapezoid rule is not exact
+    }
+}
+
+TEST(InitByLMS, LowPassIsSymmetricAndMeetsItsIntervals) {
+    CSymmetricFIRFilter filter;
+    ASSERT_TRUE(Design(filter, 31, kLowPass));  // stop band weighted 10 times the pass band
+    const std::vector<double> h = CoefficientsOf(filter);
+    for (std::size_t i = 0; i < h.size(); ++i) EXPECT_EQ(h[i], h[h.size() - 1 - i]) << i;
+    EXPECT_LT(WorstError(filter, 0.0, 0.1, 1.0), 0.1);
+    EXPECT_LT(WorstError(filter, 0.15, 0.5, 0.0), 0.04);
+}
+
+TEST(InitByLMS, AcceptsTheLastEdgeAtHalfTheRateAndEqualNeighbouringEdges) {
+    CSymmetricFIRFilter filter;
+    EXPECT_TRUE(Design(filter, 7, kWholeAxis));
+    EXPECT_TRUE(Design(filter, 7, kLowPassNoTransition));  // 100 .. 100 is an empty interval
+    EXPECT_TRUE(Design(filter, 7, kBandPassFreeBelow));    // nothing wanted below 300 Hz
+    EXPECT_EQ(filter.GetTapCount(), 7);
+}
+
+// The tabulated normal equations give exactly the coefficients of the direct integrals.
+TEST(InitByLMS, EqualsTheDirectIntegralsBitForBit) {
+    for (const IntervalSpec* spec :
+         {&kLowPass, &kLowPassNoTransition, &kBandPassFreeBelow, &kWholeAxis}) {
+        for (int taps : {3, 7, 15, 31}) {
+            SCOPED_TRACE(testing::Message() << "edges " << spec->edges[1] << ", taps " << taps);
+            ExpectEqualsReference(&CSymmetricFIRFilter::InitByLMS, ReferenceDesignByIntervals,
+                                  taps, *spec);
+        }
+    }
+}
+
+TEST(InitByLMS, ConcurrentDesignsEqualSerialOnes) {
+    const int taps = 63;
+    CSymmetricFIRFilter serialA, serialB;
+    ASSERT_TRUE(Design(serialA, taps, kLowPass));
+    ASSERT_TRUE(Design(serialB, taps, kBandPassFreeBelow));
+
+    CSymmetricFIRFilter parallelA, parallelB;
+    bool doneA = false, doneB = false;
+    std::thread a([&] {
+        for (int round = 0; round < 3; ++round) doneA = Design(parallelA, taps, kLowPass);
+    });
+    std::thread b([&] {
+        for (int round = 0; round < 3; ++round) doneB = Design(parallelB, taps, kBandPassFreeBelow);
+    });
+    a.join();
+    b.join();
+    ASSERT_TRUE(doneA);
+    ASSERT_TRUE(doneB);
+    EXPECT_EQ(CoefficientsOf(parallelA), CoefficientsOf(serialA));
+    EXPECT_EQ(CoefficientsOf(parallelB), CoefficientsOf(serialB));
+}
+
+TEST(InitByLMS, RefusalsLeaveTheFilterUntouched) {
+    const Refusal refusals[] = {
+        {"one tap", 1, kLowPass},
+        {"even taps", 8, kLowPass},
+        {"negative taps", -3, kLowPass},
+        {"zero rate", 7, {0.0, {0, 100, 150, 500}, {1, 0.5, 0}, {1, 1, 1}}},
+        {"negative rate", 7, {-1000.0, {0, -100, -150, -500}, {1, 0.5, 0}, {1, 1, 1}}},
+        {"no interval", 7, {1000.0, {0}, {}, {}}},
+        {"null edges", 7, kLowPass, true},
+        {"null desired", 7, kLowPass, false, true},
+        {"null weights", 7, kLowPass, false, false, true},
+        {"negative desired", 7, {1000.0, {0, 100, 500}, {1, -0.5}, {1, 1}}},
+        {"equal neighbouring desired", 7, {1000.0, {0, 100, 500}, {1, 1}, {1, 1}}},
+        {"zero weight", 7, {1000.0, {0, 100, 500}, {1, 0}, {1, 0}}},
+        {"negative weight", 7, {1000.0, {0, 500}, {1}, {-1}}},
+        {"negative edge", 7, {1000.0, {-1, 500}, {1}, {1}}},
+        {"falling edges", 7, {1000.0, {0, 200, 100, 500}, {1, 0.5, 0}, {1, 1, 1}}},
+        {"last edge above half the rate", 7, {1000.0, {0, 100, 500.001}, {1, 0}, {1, 1}}},
+        {"NaN rate", 7, {kNaN, {0, 100, 500}, {1, 0}, {1, 1}}},
+        {"infinite rate", 7, {kInf, {0, 100, 500}, {1, 0}, {1, 1}}},
+        {"NaN edge", 7, {1000.0, {0, kNaN, 500}, {1, 0}, {1, 1}}},
+        {"NaN desired", 7, {1000.0, {0, 500}, {kNaN}, {1}}},
+        {"infinite desired", 7, {1000.0, {0, 100, 500}, {kInf, 0}, {1, 1}}},
+        {"infinite weight", 7, {1000.0, {0, 100, 500}, {1, 0}, {kInf, 1}}},
+        {"empty intervals only: singular", 7, {1000.0, {100, 100}, {1}, {1}}},
+        {"beyond the working memory", 40001, kLowPass},
+        {"largest odd int", 2147483647, kLowPass},
+    };
+    for (const Refusal& r : refusals) {
+        ExpectRefusedAndUntouched(&CSymmetricFIRFilter::InitByLMS, kLowPass, r);
+    }
+}
+
+}  // namespace
+}  // namespace filters::lsq::test
