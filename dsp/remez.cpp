@@ -1,5 +1,6 @@
 #include "dsp/remez.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -42,12 +43,33 @@ double TypeFactor(int type, bool oddTaps, double f) {
     return oddTaps ? std::sin(kTwoPi * f) : std::sin(kPi * f);
 }
 
+// What the grid needs to be well formed: bands that run upwards from 0 or above, finite values,
+// positive weights.
+bool ValidSpecification(int taps, int type, const std::vector<double>& edges,
+                        const std::vector<double>& desired, const std::vector<double>& weights) {
+    if (taps < 2 || taps > kRemezMaxTaps || type < 1 || type > 3) return false;
+    const std::size_t bands = desired.size();
+    if (bands == 0 || weights.size() != bands || edges.size() != 2 * bands) return false;
+    if (!AllFinite(edges.data(), static_cast<long long>(edges.size())) ||
+        !AllFinite(desired.data(), static_cast<long long>(bands)) ||
+        !AllFinite(weights.data(), static_cast<long long>(bands))) {
+        return false;
+    }
+    for (std::size_t b = 0; b < bands; ++b) {
+        const bool upwards = edges[2 * b] >= 0 && edges[2 * b] <= edges[2 * b + 1];
+        if (!upwards || !(weights[b] > 0)) return false;
+    }
+    return true;
+}
+
 // Counts the grid before anything is allocated and checks it against the limits. generated is
 // what the band loop writes; gridSize what the design keeps (types 2, 3: one less).
-bool PlanGrid(int taps, int type, const std::vector<double>& edges, std::int64_t& generated,
-              std::int64_t& gridSize) {
+bool PlanGrid(int taps, int type, const std::vector<double>& edges,
+              const std::vector<double>& desired, const std::vector<double>& weights,
+              std::int64_t& generated, std::int64_t& gridSize) {
+    if (!ValidSpecification(taps, type, edges, desired, weights)) return false;
     const int terms = RemezTermCount(taps, type);
-    const std::size_t bands = edges.size() / 2;
+    const std::size_t bands = desired.size();
     double points = 0.0;
     for (std::size_t b = 0; b < bands; ++b) {
         const double count = BandPointCount(terms, edges[2 * b], edges[2 * b + 1]);
@@ -60,6 +82,7 @@ bool PlanGrid(int taps, int type, const std::vector<double>& edges, std::int64_t
 
     const double bytes = points * 3.0 * sizeof(double)                  // F, D, W
                          + kept * (sizeof(double) + sizeof(int))         // E, candidates
+                         + kept * (4.0 * sizeof(int) + 1.0)              // thinning lists
                          + extremal * (4.0 * sizeof(double) + sizeof(int))  // x, ad, y, A, Ext
                          + static_cast<double>(taps) * sizeof(double)    // h
                          + static_cast<double>(bands) * 4.0 * sizeof(double);  // the band copies
@@ -123,10 +146,9 @@ private:
     std::vector<double> m_values;   // the amplitude there: D minus the alternating ripple
 };
 
-// Local extrema of the weighted error, thinned to at most r + 1 alternating ones. Fills the
-// front of ext with them; members past the found ones keep their previous values.
-void ExchangeExtremals(const std::vector<double>& error, std::vector<int>& candidates,
-                       std::vector<int>& ext) {
+// Local extrema of the weighted error, in grid order: the ends when they lead their neighbour,
+// inner points that are a peak above 0 or a trough below 0.
+void CollectCandidates(const std::vector<double>& error, std::vector<int>& candidates) {
     const std::size_t g = error.size();
     candidates.clear();
     if ((error[0] > 0 && error[0] > error[1]) || (error[0] < 0 && error[0] < error[1])) {
@@ -143,34 +165,90 @@ void ExchangeExtremals(const std::vector<double>& error, std::vector<int>& candi
     if ((last > 0 && last > error[g - 2]) || (last < 0 && last < error[g - 2])) {
         candidates.push_back(static_cast<int>(g - 1));
     }
+}
 
-    auto size = [&](std::size_t c) { return std::fabs(error[candidates[c]]); };
-    std::size_t k = candidates.size();
-    std::size_t extra = k > ext.size() ? k - ext.size() : 0;
-    while (extra > 0) {
-        bool up = error[candidates[0]] > 0;
-        std::size_t victim = 0;
-        bool alternating = true;
-        for (std::size_t j = 1; j < k; ++j) {
-            if (size(j) < size(victim)) victim = j;
-            const double e = error[candidates[j]];
-            if (up && e < 0) {
-                up = false;
-            } else if (!up && e > 0) {
-                up = true;
-            } else {
-                // Two neighbours of one sign: drop the smaller, the earlier on a tie.
-                alternating = false;
-                victim = size(j - 1) <= size(j) ? j - 1 : j;
-                break;
-            }
+// Thins the candidates to `keep` members, one at a time: while two neighbours share a sign, the
+// first such pair loses its smaller member (the earlier on a tie); once the signs alternate, a
+// single surplus member is the smaller of the two ends (the first on a tie) and a larger surplus
+// loses the smallest member (the earliest of equals).
+//
+// Removing one pair member leaves everything before the survivor alternating, so the first
+// shared-sign pair is always found by one left-to-right pass; removing an inner smallest member
+// makes its two neighbours the only shared-sign pair. That keeps the whole thinning at
+// O(k log k) for k candidates, with the same result as rescanning after every removal.
+void ThinCandidates(const std::vector<double>& error, std::vector<int>& candidates,
+                    std::size_t keep) {
+    if (candidates.size() <= keep) return;
+    std::size_t extra = candidates.size() - keep;
+    auto size = [&](int index) { return std::fabs(error[index]); };
+    auto positive = [&](int index) { return error[index] > 0; };
+
+    std::size_t kept = 0;
+    for (std::size_t j = 0; j < candidates.size(); ++j) {
+        const int c = candidates[j];
+        if (extra > 0 && kept > 0 && positive(candidates[kept - 1]) == positive(c)) {
+            if (size(candidates[kept - 1]) <= size(c)) candidates[kept - 1] = c;
+            --extra;
+        } else {
+            candidates[kept++] = c;
         }
-        if (alternating && extra == 1) victim = size(0) > size(k - 1) ? k - 1 : 0;
-        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(victim));
-        --k;
-        --extra;
     }
-    for (std::size_t i = 0; i < k; ++i) ext[i] = candidates[i];
+    candidates.resize(kept);
+    if (extra == 0) return;
+
+    // The signs alternate now. A doubly linked list over the survivors, visited smallest first.
+    const int n = static_cast<int>(kept);
+    std::vector<int> prev(n);
+    std::vector<int> next(n);
+    std::vector<char> removed(n, 0);
+    for (int i = 0; i < n; ++i) {
+        prev[i] = i - 1;
+        next[i] = i + 1;
+    }
+    int first = 0;
+    int last = n - 1;
+    auto remove = [&](int i) {
+        removed[i] = 1;
+        if (prev[i] >= 0) next[prev[i]] = next[i]; else first = next[i];
+        if (next[i] < n) prev[next[i]] = prev[i]; else last = prev[i];
+        --extra;
+    };
+    std::vector<int> order;
+    std::size_t cursor = 0;
+    while (extra > 0) {
+        if (extra == 1) {
+            remove(size(candidates[first]) > size(candidates[last]) ? last : first);
+            break;
+        }
+        if (order.empty()) {
+            order.resize(kept);
+            for (int i = 0; i < n; ++i) order[i] = i;
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                return size(candidates[a]) < size(candidates[b]);
+            });
+        }
+        while (removed[order[cursor]]) ++cursor;
+        const int smallest = order[cursor];
+        const bool inner = smallest != first && smallest != last;
+        const int before = prev[smallest];
+        const int after = next[smallest];
+        remove(smallest);
+        if (inner) {
+            // Its neighbours now share a sign: the smaller goes, the earlier on a tie.
+            remove(size(candidates[before]) <= size(candidates[after]) ? before : after);
+        }
+    }
+    std::size_t out = 0;
+    for (int i = first; i < n; i = next[i]) candidates[out++] = candidates[i];
+    candidates.resize(out);
+}
+
+// Collects, thins and moves the survivors to the front of ext; the rest of ext stays.
+void SelectExtremals(const std::vector<double>& error, std::vector<int>& candidates,
+                     std::vector<int>& ext) {
+    CollectCandidates(error, candidates);
+    ThinCandidates(error, candidates, ext.size());
+    std::copy(candidates.begin(), candidates.end(), ext.begin());
 }
 
 bool Converged(const std::vector<double>& error, const std::vector<int>& ext) {
@@ -231,7 +309,7 @@ bool BuildRemezGrid(int taps, int type, const std::vector<double>& edges,
     grid = RemezGrid{};
     std::int64_t generated = 0;
     std::int64_t gridSize = 0;
-    if (!PlanGrid(taps, type, edges, generated, gridSize)) return false;
+    if (!PlanGrid(taps, type, edges, desired, weights, generated, gridSize)) return false;
     const int terms = RemezTermCount(taps, type);
     std::vector<double>& f = grid.frequency;
     std::vector<double>& d = grid.desired;
@@ -288,6 +366,7 @@ bool BuildRemezGrid(int taps, int type, const std::vector<double>& edges,
 }
 
 std::vector<int> InitialExtremalSet(int terms, int gridSize) {
+    if (terms < 0) return {};
     std::vector<int> ext(static_cast<std::size_t>(terms) + 1);
     for (int i = 0; i <= terms; ++i) {
         ext[i] = static_cast<int>(static_cast<std::int64_t>(i) * (gridSize - 1) / (terms + 2));
@@ -295,15 +374,16 @@ std::vector<int> InitialExtremalSet(int terms, int gridSize) {
     return ext;
 }
 
+void ExchangeExtremals(const std::vector<double>& error, std::vector<int>& ext) {
+    if (error.size() < 2) return;
+    std::vector<int> candidates;
+    SelectExtremals(error, candidates, ext);
+}
+
 bool DesignRemez(int taps, int type, const std::vector<double>& edges,
                  const std::vector<double>& desired, const std::vector<double>& weights,
                  std::vector<double>& h) {
     h.clear();
-    if (taps < 2 || taps > kRemezMaxTaps || type < 1 || type > 3) return false;
-    if (desired.empty() || weights.size() != desired.size() ||
-        edges.size() != 2 * desired.size()) {
-        return false;
-    }
     try {
         RemezGrid grid;
         if (!BuildRemezGrid(taps, type, edges, desired, weights, grid)) return false;
@@ -320,7 +400,7 @@ bool DesignRemez(int taps, int type, const std::vector<double>& edges,
             for (std::size_t i = 0; i < g; ++i) {
                 error[i] = grid.weight[i] * (grid.desired[i] - amplitude(grid.frequency[i]));
             }
-            ExchangeExtremals(error, candidates, ext);
+            SelectExtremals(error, candidates, ext);
             if (Converged(error, ext)) break;
         }
         amplitude.Fit(grid, ext);

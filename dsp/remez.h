@@ -13,7 +13,7 @@
 // Limits, checked before anything is allocated: at most kRemezMaxTaps (8192) taps; the dense
 // grid holds 16 * r points per unit of normalised bandwidth (r = number of cosine or sine terms,
 // about taps / 2), and a design is refused when its working memory (four arrays of grid doubles
-// and the candidate list) would exceed kMaxWorkingBytes (1 GiB), or one exchange iteration would
+// and the candidate lists) would exceed kMaxWorkingBytes (1 GiB), or one exchange iteration would
 // take more than kRemezMaxEvaluations (2^28) terms, grid points times r + 1. So no input makes
 // the design allocate absurd memory or run for more than a few seconds.
 #pragma once
@@ -41,8 +41,9 @@ struct RemezGrid {
     std::vector<double> weight;     // W * q (type 2: divided by F first where D > 0.0001)
 };
 
-// Builds the grid for a validated specification (edges non-decreasing and >= 0, weights > 0).
-// False, grid cleared, when it would have fewer than r + 1 points or exceed the limits above.
+// Builds the grid. False, grid cleared, when a band runs downwards or below 0, a value is not
+// finite, a weight is not positive, or the grid would have fewer than r + 1 points or exceed the
+// limits above.
 // Types 2 and 3 have no grid point at frequency 0, where their amplitude is forced to 0: a band
 // starting there starts one grid spacing above it.
 bool BuildRemezGrid(int taps, int type, const std::vector<double>& edges,
@@ -53,10 +54,15 @@ bool BuildRemezGrid(int taps, int type, const std::vector<double>& edges,
 // It deliberately stops short of the end of the grid.
 std::vector<int> InitialExtremalSet(int terms, int gridSize);
 
+// One exchange step. error: the weighted error on the grid (at least 2 values). Its local extrema
+// are thinned to ext.size() members with alternating signs and the largest errors; they fill the
+// front of ext in grid order, and members past the found ones keep their values.
+void ExchangeExtremals(const std::vector<double>& error, std::vector<int>& ext);
+
 // Designs taps coefficients into h. edges: 2*B normalised band edges; desired, weights: B values
-// each. Expects the checks of CSymmetricFIRFilter::Initialization to have passed; refuses (false,
-// h empty) a specification whose grid is too small or too large, and a design whose coefficients
-// come out non-finite. Never throws.
+// each. Refuses (false, h empty) what BuildRemezGrid refuses and a design whose coefficients come
+// out non-finite. The desired-value rules of CSymmetricFIRFilter::Initialization (neighbouring
+// bands differ, none negative) are the caller's. Never throws.
 bool DesignRemez(int taps, int type, const std::vector<double>& edges,
                  const std::vector<double>& desired, const std::vector<double>& weights,
                  std::vector<double>& h);

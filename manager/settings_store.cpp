@@ -66,13 +66,20 @@ bool CSettingsStore::KeyExists(const char* section, const char* key, bool& found
     }
 }
 
+std::optional<std::string> CSettingsStore::FoundValue(const char* section, const char* key,
+                                                      std::size_t maxChars) const {
+    bool found = false;
+    if (!KeyExists(section, key, found) || !found) return std::nullopt;
+    // The file's own lookup, which ignores case, may pick an earlier spelling of the key.
+    return filters::ini::ReadValue(m_path, section, key, maxChars).value_or(std::string());
+}
+
 bool CSettingsStore::ReadInt(const char* section, const char* key, int* value) const {
     if (value == nullptr) return false;
-    bool found = false;
-    if (!KeyExists(section, key, found) || !found) return false;
     try {
-        const std::optional<std::string> text = filters::ini::ReadValue(m_path, section, key, kIntValueChars);
-        if (text && !text->empty()) *value = filters::text::AtoiC(*text);
+        const std::optional<std::string> text = FoundValue(section, key, kIntValueChars);
+        if (!text) return false;
+        if (!text->empty()) *value = filters::text::AtoiC(*text);
         return true;  // an empty value keeps the destination
     } catch (const std::bad_alloc&) {
         return false;
@@ -81,10 +88,8 @@ bool CSettingsStore::ReadInt(const char* section, const char* key, int* value) c
 
 bool CSettingsStore::ReadFloat(const char* section, const char* key, float* value) const {
     if (value == nullptr) return false;
-    bool found = false;
-    if (!KeyExists(section, key, found) || !found) return false;
     try {
-        const std::optional<std::string> text = filters::ini::ReadValue(m_path, section, key, kFloatValueChars);
+        const std::optional<std::string> text = FoundValue(section, key, kFloatValueChars);
         if (!text || text->empty()) return false;  // unlike ReadInt, an empty value is a failure
         *value = static_cast<float>(filters::text::AtofC(*text));
         return true;

@@ -3,6 +3,8 @@
 // A store belongs to one call on one thread.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "platform/export.h"
@@ -37,6 +39,9 @@ public:
     static constexpr std::size_t kMaxPath = 260;
 
 private:
+    // The value text (at most maxChars characters) when KeyExists finds the key; nullopt otherwise.
+    std::optional<std::string> FoundValue(const char* section, const char* key, std::size_t maxChars) const;
+
     std::string m_path;    // the bound file, when m_bound
     bool m_bound = false;
 };

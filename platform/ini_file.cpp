@@ -71,7 +71,11 @@ struct LineSpan {
 LineSpan LineAt(std::string_view bytes, std::size_t pos) {
     LineSpan line;
     line.begin = pos;
-    while (pos < bytes.size() && bytes[pos] != '\n' && bytes[pos] != '\r') ++pos;
+    const char* const data = bytes.data();
+    const char* p = data + pos;
+    const char* const stop = data + bytes.size();
+    while (p != stop && *p != '\n' && *p != '\r') ++p;
+    pos = static_cast<std::size_t>(p - data);
     line.end = pos;
     if (pos < bytes.size()) {
         if (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ++pos;
@@ -118,7 +122,6 @@ public:
 
     explicit IniText(std::string_view bytes) : m_bytes(bytes) {}
 
-    std::size_t Size() const { return m_bytes.size(); }
     LineSpan Line(std::size_t pos) const { return LineAt(m_bytes, pos); }
     ParsedLine Parse(const LineSpan& line) const {
         return ParseLine(m_bytes.substr(line.begin, line.end - line.begin));
@@ -126,26 +129,26 @@ public:
 
     // Start of the header line of the first section named name, or npos.
     std::size_t FindSection(std::string_view name) const {
-        for (std::size_t pos = 0; pos < m_bytes.size(); pos = Line(pos).next) {
-            const ParsedLine parsed = Parse(Line(pos));
-            if (parsed.kind == LineKind::kSection && EqualIgnoringCase(parsed.name, name)) return pos;
+        for (LineSpan line = Line(0); line.begin < m_bytes.size(); line = Line(line.next)) {
+            const ParsedLine parsed = Parse(line);
+            if (parsed.kind == LineKind::kSection && EqualIgnoringCase(parsed.name, name)) return line.begin;
         }
         return npos;
     }
 
     // Start of the next section's header after the one at header, or the end of the file.
     std::size_t SectionEnd(std::size_t header) const {
-        std::size_t pos = Line(header).next;
-        while (pos < m_bytes.size() && Parse(Line(pos)).kind != LineKind::kSection) pos = Line(pos).next;
-        return pos;
+        LineSpan line = Line(Line(header).next);
+        while (line.begin < m_bytes.size() && Parse(line).kind != LineKind::kSection) line = Line(line.next);
+        return line.begin;
     }
 
     // Start of the first "key=value" line named key among the lines in [first, last), or npos.
     std::size_t FindEntry(std::size_t first, std::size_t last, std::string_view key) const {
-        for (std::size_t pos = first; pos < last; pos = Line(pos).next) {
-            const ParsedLine parsed = Parse(Line(pos));
+        for (LineSpan line = Line(first); line.begin < last; line = Line(line.next)) {
+            const ParsedLine parsed = Parse(line);
             if (parsed.kind == LineKind::kEntry && parsed.hasEquals && EqualIgnoringCase(parsed.name, key))
-                return pos;
+                return line.begin;
         }
         return npos;
     }
@@ -187,8 +190,8 @@ std::string EditedText(std::string_view bytes, std::string_view section, std::st
         return out;
     }
     LineSpan after = text.Line(header);  // the new line follows the section's last non-blank line
-    for (std::size_t pos = after.next; pos < last; pos = text.Line(pos).next) {
-        if (text.Parse(text.Line(pos)).kind != LineKind::kBlank) after = text.Line(pos);
+    for (LineSpan line = text.Line(after.next); line.begin < last; line = text.Line(line.next)) {
+        if (text.Parse(line).kind != LineKind::kBlank) after = line;
     }
     out.append(bytes.substr(0, after.next));
     if (after.next == after.end) out += eol;  // the last line of the file had no terminator
@@ -341,8 +344,9 @@ bool ReadSection(const std::string& path, std::string_view section, std::size_t 
         // Room for the lines and their terminators, less the final terminator.
         std::size_t room = maxChars > 0 ? maxChars - 1 : 0;
         const std::size_t last = text.SectionEnd(header);
-        for (std::size_t pos = text.Line(header).next; pos < last && room > 1; pos = text.Line(pos).next) {
-            const ParsedLine parsed = text.Parse(text.Line(pos));
+        for (LineSpan span = text.Line(text.Line(header).next); span.begin < last && room > 1;
+             span = text.Line(span.next)) {
+            const ParsedLine parsed = text.Parse(span);
             if (parsed.kind != LineKind::kEntry) continue;
             std::string line(parsed.name);
             if (parsed.hasEquals) line.append("=").append(parsed.value);

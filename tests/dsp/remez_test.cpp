@@ -84,7 +84,8 @@ TEST(RemezDesign, AcceptsTheBoundaryCasesOfTheSpecification) {
         {"two taps", LowPass(2)},
         {"single band with a negative desired value", {11, 1000, {0, 500}, {-1}, {1}, 1}},
         {"equal neighbouring edges", {31, 1000, {0, 100, 100, 500}, {1, 0}, {1, 1}, 1}},
-        {"zero-width middle band", {31, 1000, {0, 100, 200, 200, 300, 500}, {1, 0.5, 0}, {1, 1, 1}, 1}},
+        {"zero-width middle band",
+         {31, 1000, {0, 100, 200, 200, 300, 500}, {1, 0.5, 0}, {1, 1, 1}, 1}},
         {"zero-width first band", {31, 1000, {0, 0, 150, 500}, {1, 0}, {1, 1}, 1}},
         {"type 1 up to exactly fs/2", {31, 1000, {0, 100, 150, 500}, {1, 0}, {1, 1}, 1}},
         {"type 2 past fs/2", {32, 1000, {100, 450, 460, 600}, {1, 0}, {1, 1}, 2}},
@@ -134,8 +135,7 @@ TEST(RemezDesign, RefusesBadSpecificationsAndLeavesTheFilterAlone) {
         {"same desired value in neighbouring bands", with([](Spec& s) { s.desired = {1, 1}; })},
         {"negative desired value", with([](Spec& s) { s.desired = {1, -0.5}; })},
         {"NaN desired value", with([](Spec& s) { s.desired = {1, kNaN}; })},
-        {"NaN desired value in a single band",
-         {31, 1000, {0, 500}, {kNaN}, {1}, 1}},
+        {"NaN desired value in a single band", {31, 1000, {0, 500}, {kNaN}, {1}, 1}},
         {"zero weight", with([](Spec& s) { s.weights = {1, 0}; })},
         {"negative weight", with([](Spec& s) { s.weights = {-1, 1}; })},
         {"NaN weight", with([](Spec& s) { s.weights = {1, kNaN}; })},
@@ -199,6 +199,80 @@ TEST(RemezDesign, NewDesignStartsWithAColdDelayLine) {
 TEST(RemezGrid, InitialExtremalSetStopsShortOfTheEnd) {
     EXPECT_EQ(InitialExtremalSet(2, 81), (std::vector<int>{0, 20, 40}));
     EXPECT_EQ(InitialExtremalSet(3, 11), (std::vector<int>{0, 2, 4, 6}));
+}
+
+// The thinning of the extremal search done the slow way: rescan after every removal.
+std::vector<int> ReferenceExtremals(const std::vector<double>& e, std::vector<int> ext) {
+    const std::size_t g = e.size();
+    std::vector<int> c;
+    if ((e[0] > 0 && e[0] > e[1]) || (e[0] < 0 && e[0] < e[1])) c.push_back(0);
+    for (std::size_t i = 1; i + 1 < g; ++i) {
+        if ((e[i] >= e[i - 1] && e[i] > e[i + 1] && e[i] > 0) ||
+            (e[i] <= e[i - 1] && e[i] < e[i + 1] && e[i] < 0)) {
+            c.push_back(static_cast<int>(i));
+        }
+    }
+    if ((e[g - 1] > 0 && e[g - 1] > e[g - 2]) || (e[g - 1] < 0 && e[g - 1] < e[g - 2])) {
+        c.push_back(static_cast<int>(g - 1));
+    }
+    auto mag = [&](std::size_t j) { return std::fabs(e[c[j]]); };
+    while (c.size() > ext.size()) {
+        bool up = e[c[0]] > 0;
+        std::size_t l = 0;
+        bool alternating = true;
+        for (std::size_t j = 1; j < c.size(); ++j) {
+            if (mag(j) < mag(l)) l = j;
+            if (up && e[c[j]] < 0) {
+                up = false;
+            } else if (!up && e[c[j]] > 0) {
+                up = true;
+            } else {
+                alternating = false;
+                l = mag(j - 1) <= mag(j) ? j - 1 : j;
+                break;
+            }
+        }
+        if (alternating && c.size() - ext.size() == 1) {
+            l = mag(0) > mag(c.size() - 1) ? c.size() - 1 : 0;
+        }
+        c.erase(c.begin() + static_cast<std::ptrdiff_t>(l));
+    }
+    std::copy(c.begin(), c.end(), ext.begin());
+    return ext;
+}
+
+TEST(RemezExchange, ThinsToAlternatingExtremaWithTheLargestErrors) {
+    // Seven alternating extrema, four kept: the inner 0.5 goes first, then the smaller of its
+    // neighbours -2 and -4, then the smaller end.
+    std::vector<int> ext = {-1, -1, -1, -1};
+    ExchangeExtremals({3, -2, 0.5, -4, 2, -3, 1}, ext);
+    EXPECT_EQ(ext, (std::vector<int>{0, 3, 4, 5}));
+    // The smallest member at an end goes; then of the two ends the first on a smaller end.
+    ext = {-1, -1, -1, -1};
+    ExchangeExtremals({1, -2, 3, -1, 2, -3}, ext);
+    EXPECT_EQ(ext, (std::vector<int>{2, 3, 4, 5}));
+    // Too few extrema: the members past them keep their values.
+    ext = {7, 8, 9};
+    ExchangeExtremals({0, 1, 0, 0}, ext);
+    EXPECT_EQ(ext, (std::vector<int>{1, 8, 9}));
+}
+
+TEST(RemezExchange, OnePassThinningEqualsRescanningAfterEveryRemoval) {
+    // Coarse integer errors give plateaus, zeros, equal sizes and runs of one sign.
+    unsigned state = 12345;
+    auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % 7;
+    };
+    for (int trial = 0; trial < 3000; ++trial) {
+        std::vector<double> error(2 + next() * 9 + next());
+        for (double& e : error) e = static_cast<double>(next()) - 3.0;
+        std::vector<int> ext(2 + next());
+        for (std::size_t i = 0; i < ext.size(); ++i) ext[i] = 1000 + static_cast<int>(i);
+        const std::vector<int> expected = ReferenceExtremals(error, ext);
+        ExchangeExtremals(error, ext);
+        ASSERT_EQ(ext, expected) << "trial " << trial;
+    }
 }
 
 TEST(RemezGrid, LowPassGridRunsBandByBandToTheExactEdges) {
@@ -286,12 +360,35 @@ TEST(RemezGrid, AntisymmetricTypesDropTheUpperEdgeAndAvoidZero) {
     }
 }
 
-TEST(RemezGrid, RefusesGridsTheExtremalSetDoesNotFit) {
-    RemezGrid grid;
-    EXPECT_FALSE(BuildRemezGrid(101, 1, {0.1, 0.101}, {1}, {1}, grid));
-    EXPECT_TRUE(grid.frequency.empty());
-    EXPECT_FALSE(BuildRemezGrid(2, 1, {0, 0.01}, {1}, {1}, grid));  // one point
-    EXPECT_FALSE(BuildRemezGrid(2, 2, {0, 0.0}, {1}, {1}, grid));   // none
+TEST(RemezGrid, RefusesMalformedBandsAndGridsTheExtremalSetDoesNotFit) {
+    struct Case {
+        std::string name;
+        int taps;
+        int type;
+        std::vector<double> edges, desired, weights;
+    };
+    const std::vector<Case> cases = {
+        {"fewer points than the extremal set", 101, 1, {0.1, 0.101}, {1}, {1}},
+        {"one point", 2, 1, {0, 0.01}, {1}, {1}},
+        {"no point", 2, 2, {0, 0.0}, {1}, {1}},
+        {"falling band", 31, 1, {0.3, 0.1}, {1}, {1}},
+        {"band below 0", 31, 1, {-0.1, 0.3}, {1}, {1}},
+        {"NaN edge", 31, 1, {0, kNaN}, {1}, {1}},
+        {"NaN desired value", 31, 1, {0, 0.5}, {kNaN}, {1}},
+        {"zero weight", 31, 1, {0, 0.5}, {1}, {0}},
+        {"edges and bands disagree", 31, 1, {0, 0.1, 0.2}, {1}, {1}},
+        {"type 4", 31, 4, {0, 0.5}, {1}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemezGrid grid;
+        grid.frequency = {0.25};
+        EXPECT_FALSE(BuildRemezGrid(c.taps, c.type, c.edges, c.desired, c.weights, grid));
+        EXPECT_TRUE(grid.frequency.empty());
+        std::vector<double> h = {1.0};
+        EXPECT_FALSE(DesignRemez(c.taps, c.type, c.edges, c.desired, c.weights, h));
+        EXPECT_TRUE(h.empty());
+    }
 }
 
 TEST(RemezResponse, ImpulseResponseHasTheSymmetryOfItsType) {
@@ -303,7 +400,9 @@ TEST(RemezResponse, ImpulseResponseHasTheSymmetryOfItsType) {
     const std::vector<Case> cases = {
         {"type 1, odd", LowPass(31), 1.0},
         {"type 1, even", LowPass(30), 1.0},
-        {"type 1, band-pass", {45, 1000, {0, 80, 120, 250, 300, 500}, {0, 1, 0}, {10, 1, 10}, 1}, 1.0},
+        {"type 1, band-pass",
+         {45, 1000, {0, 80, 120, 250, 300, 500}, {0, 1, 0}, {10, 1, 10}, 1},
+         1.0},
         {"type 2, odd", {31, 1000, {50, 200, 250, 450}, {1, 0}, {1, 1}, 2}, -1.0},
         {"type 2, even, band from 0", {32, 1000, {0, 100, 200, 500}, {0, 1}, {1, 1}, 2}, -1.0},
         {"type 3, odd", {31, 1000, {50, 450}, {1}, {1}, 3}, -1.0},

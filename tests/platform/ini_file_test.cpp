@@ -51,10 +51,8 @@ protected:
             "[фильтр БАТТЕРВОРТА]\r\n"
             "Порядок=99\r\n"));
     }
-    std::string m_path = m_dir.File("settings.ini");
-
-private:
     TempDir m_dir;
+    std::string m_path = m_dir.File("settings.ini");
 };
 
 TEST_F(IniRead, LooksUpSectionsAndKeysIgnoringCaseFirstOneWins) {

@@ -15,8 +15,13 @@ namespace filters::testing {
 
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "filters-test-XXXXXX").string();
+    // base: where to make it; the system's temporary directory when empty or missing.
+    explicit TempDir(const std::string& base = {}) {
+        std::error_code ignored;
+        const std::filesystem::path parent = !base.empty() && std::filesystem::is_directory(base, ignored)
+                                                 ? std::filesystem::path(base)
+                                                 : std::filesystem::temp_directory_path();
+        std::string pattern = (parent / "filters-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
     }
     TempDir(const TempDir&) = delete;
