@@ -36,7 +36,8 @@ bool AppendResponseBlock(std::string& text, const char* heading, const char* lab
         const double w = i * kGridStep;
         double value = 0.0;
         if (!query(w, value)) return false;
-        AppendLine(text, {"При w = ", FormatFixed(w, 6), " |", label, "| = ", FormatFixed(value, 6)});
+        AppendLine(text,
+                   {"При w = ", FormatFixed(w, 6), " |", label, "| = ", FormatFixed(value, 6)});
     }
     return true;
 }
@@ -49,8 +50,9 @@ bool ComposeReport(const CFIRFilter& filter, std::string& text) {
     for (int i = 0; i < taps; ++i) {
         AppendLine(text, {"h", FormatInt(i), " = ", FormatFixed(filter.GetCoefficient(i), 6)});
     }
-    return AppendResponseBlock(text, "\nАмплитудно - частотная характеристика:\n", "АЧХ",
-                               [&](double w, double& v) { return filter.GetMagnitudeResponse(w, v); }) &&
+    return AppendResponseBlock(
+               text, "\nАмплитудно - частотная характеристика:\n", "АЧХ",
+               [&](double w, double& v) { return filter.GetMagnitudeResponse(w, v); }) &&
            AppendResponseBlock(text, "\nФазо - частотная характеристика:\n", "ФЧХ",
                                [&](double w, double& v) { return filter.GetPhaseResponse(w, v); });
 }

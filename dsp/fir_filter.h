@@ -16,7 +16,8 @@ public:
     CFIRFilter();
     // Deep copy, delay line and clocking state too; a copy that cannot get its arrays has no taps.
     CFIRFilter(const CFIRFilter& other);
-    CFIRFilter& operator=(const CFIRFilter& other);  // same; an allocation failure leaves *this as it was
+    // The same; an allocation failure leaves *this as it was.
+    CFIRFilter& operator=(const CFIRFilter& other);
     virtual ~CFIRFilter();
 
     // Pushes one sample; returns 0 until TapCount samples have entered since the last reset or
@@ -25,7 +26,8 @@ public:
     float Clock(float sample);
 
     // Exactly n calls of Clock, bit for bit (outputs, delay line, clocking state), several outputs
-    // at a time. in and out may be the same buffer; null pointers with n > 0 give false.
+    // at a time. in and out may be the same buffer (not otherwise overlapping); null pointers with
+    // n > 0 give false, filter untouched.
     bool ClockBlock(const float* in, float* out, std::size_t n);
 
     void ResetHistory();
@@ -33,7 +35,8 @@ public:
     // False, output untouched, when the filter has no taps.
     bool GetMagnitudeResponse(double frequency, double& magnitude) const;
     bool GetPhaseResponse(double frequency, double& phase) const;  // principal value, radians
-    // Minus the forward-difference slope of the phase between f and f + step (radians per unit of f).
+    // Minus the forward-difference slope of the phase between f and f + step, in radians per unit
+    // of f (divide by 2 pi for samples). A step of 0 divides by zero.
     bool GetGroupDelay(double frequency, double& delay, double step) const;
 
     // Window members: multiply the coefficients in place by the window value at each tap; the
@@ -55,9 +58,10 @@ public:
     bool AddRiemannWnd();
     bool AddGaussWnd(double alpha);
 
-    // Writes the text report (length, coefficients, 50-point magnitude and phase) to path in
-    // Windows-1251. False when the file cannot be written or the filter has no taps; a failed
-    // write never leaves a half-written file in place of an old one.
+    // Writes the text report (length, coefficients, magnitude and phase at 0, 0.01, ..., 0.49) to
+    // path in Windows-1251. False when the file cannot be written or the filter has no taps (then
+    // nothing is written). The text goes to a new file beside path that is renamed over it, so a
+    // failure leaves the old file as it was and no partial file behind.
     bool WriteFilterReport(const std::string& path) const;
 
     // Read access for hosts and tests.

@@ -1,6 +1,7 @@
 #include "dsp/tap_line.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -8,28 +9,82 @@ namespace {
 
 constexpr int kMaxTaps = 1 << 24;  // 16 Mi taps: 384 MiB of arrays
 
-// Outputs computed together in one pass over the taps. Each has its own accumulator and its own
-// in-order sum, so the compiler can put them side by side in vector registers without changing
-// any result.
-constexpr std::size_t kLanes = 8;
-
 // New samples per pass of the block path; the scratch also holds the N-1 samples before them.
 constexpr std::size_t kChunk = 1024;
 
-// y[m] = sum of h[i] * x[m - i], i = 0 .. taps-1, for m = 0 .. Width-1, each summed from 0.0 in
-// the order of i. x points at the newest sample of the first output; older samples lie below it.
-template <std::size_t Width>
-inline void ConvolveSideBySide(const double* h, std::size_t taps, const double* x, double* y) {
-    double acc[Width] = {};
-    for (std::size_t i = 0; i < taps; ++i) {
-        const double hi = h[i];
-        const double* run = x - i;
-        for (std::size_t m = 0; m < Width; ++m) acc[m] += hi * run[m];
+// y[k] = sum of h[i] * x[k - i], i = 0 .. taps-1, for k = 0 .. count-1, each summed from 0.0 in the
+// order of i; returns the last sum. x[k] is the newest sample of output k, older ones lie below.
+//
+// Lanes outputs are computed side by side in one pass over the taps, as packs of neighbouring
+// outputs. Each output keeps its own lane and its own in-order sum, and vector arithmetic is
+// lane by lane (a multiply, then an add: never fused), so every result is that of the scalar loop.
+template <std::size_t PackWidth, std::size_t Lanes>
+[[gnu::always_inline]] inline double ConvolveRun(const double* h, std::size_t taps, const double* x,
+                                                 float* y, std::size_t count) {
+    typedef double Pack __attribute__((vector_size(PackWidth * sizeof(double))));
+    static_assert(sizeof(Pack) == PackWidth * sizeof(double) && Lanes % PackWidth == 0);
+    constexpr std::size_t kPacks = Lanes / PackWidth;
+    double last = 0.0;
+    std::size_t k = 0;
+    for (; k + Lanes <= count; k += Lanes) {
+        Pack acc[kPacks] = {};
+        for (std::size_t i = 0; i < taps; ++i) {
+            const double hi = h[i];
+            const double* run = x + k - i;
+            for (std::size_t p = 0; p < kPacks; ++p) {
+                Pack samples;
+                std::memcpy(&samples, run + p * PackWidth, sizeof samples);
+                acc[p] += hi * samples;
+            }
+        }
+        double sums[Lanes];
+        std::memcpy(sums, acc, sizeof sums);
+        for (std::size_t m = 0; m < Lanes; ++m) y[k + m] = static_cast<float>(sums[m]);
+        last = sums[Lanes - 1];
     }
-    for (std::size_t m = 0; m < Width; ++m) y[m] = acc[m];
+    for (; k < count; ++k) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < taps; ++i) sum += h[i] * x[k - i];
+        y[k] = static_cast<float>(sum);
+        last = sum;
+    }
+    return last;
+}
+
+// Baseline x86-64 has sixteen 2-wide registers: eight accumulators leave room for the operands.
+double ConvolveRunBaseline(const double* h, std::size_t taps, const double* x, float* y,
+                           std::size_t count) {
+    return ConvolveRun<2, 16>(h, taps, x, y, count);
+}
+
+using RunKernel = double (*)(const double*, std::size_t, const double*, float*, std::size_t);
+
+std::atomic<bool> baselineOnly{false};
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] double ConvolveRunAvx2(const double* h, std::size_t taps, const double* x,
+                                               float* y, std::size_t count) {
+    return ConvolveRun<4, 32>(h, taps, x, y, count);
+}
+
+RunKernel FastestRunKernel() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? ConvolveRunAvx2 : ConvolveRunBaseline;
+}
+#else
+RunKernel FastestRunKernel() { return ConvolveRunBaseline; }
+#endif
+
+RunKernel SelectRunKernel() {
+    static const RunKernel fastest = FastestRunKernel();
+    return baselineOnly.load(std::memory_order_relaxed) ? ConvolveRunBaseline : fastest;
 }
 
 }  // namespace
+
+void CTapLine::UseBaselineInstructionsOnly(bool baseline) {
+    baselineOnly.store(baseline, std::memory_order_relaxed);
+}
 
 bool CTapLine::SetTapCount(int n) {
     if (n > kMaxTaps) return false;
@@ -64,10 +119,16 @@ bool CTapLine::Push(double x) {
 double CTapLine::Clock(double x) {
     LastOutput = 0.0;
     if (TapCount <= 0 || !Push(x)) return LastOutput;
+    // A local accumulator: the member could alias the arrays and would go through memory per tap.
     const auto n = static_cast<std::size_t>(TapCount);
     const double* h = Coefficients.data();
     const double* v = History.data() + Position;
-    for (std::size_t i = 0; i < n; ++i) LastOutput += h[i] * v[i];
+    // The newest term takes x itself: reading back the sample just stored through a wider load
+    // would stall on the store and keep successive calls from overlapping. Same value, same sum.
+    double sum = 0.0;
+    sum += h[0] * x;
+    for (std::size_t i = 1; i < n; ++i) sum += h[i] * v[i];
+    LastOutput = sum;
     return LastOutput;
 }
 
@@ -100,9 +161,10 @@ void CTapLine::ClockBlock(const float* x, float* y, std::size_t count) {
     const auto n = static_cast<std::size_t>(TapCount);
     const std::size_t chunk = std::max(kChunk, n);
     // Scratch, oldest first: the N-1 samples before the chunk, then the chunk's new samples, so
-    // consecutive outputs read overlapping contiguous runs.
+    // neighbouring outputs read overlapping contiguous runs. Too short a block to pay for it, or
+    // no memory for it: one step at a time, with the same results.
     std::vector<double> scratch;
-    if (count >= kLanes) {
+    if (count >= 16) {
         try {
             scratch.resize(n - 1 + std::min(count, chunk));
         } catch (const std::bad_alloc&) {
@@ -115,26 +177,17 @@ void CTapLine::ClockBlock(const float* x, float* y, std::size_t count) {
     }
     for (std::size_t k = 0; k + 1 < n; ++k) scratch[k] = History[Position + n - 2 - k];
 
+    const RunKernel convolveRun = SelectRunKernel();
     const double* h = Coefficients.data();
     double* fresh = scratch.data() + (n - 1);
     for (std::size_t done = 0; done < count;) {
         const std::size_t m = std::min(count - done, chunk);
         // Every input of the chunk is read before any output of it is written (x may be y).
         for (std::size_t k = 0; k < m; ++k) fresh[k] = x[done + k];
-        std::size_t k = PushRun(fresh, m);
-        float* out = y + done;
-        std::fill(out, out + k, 0.0f);
-        if (k > 0) LastOutput = 0.0;
-        double lanes[kLanes];
-        for (; k + kLanes <= m; k += kLanes) {
-            ConvolveSideBySide<kLanes>(h, n, fresh + k, lanes);
-            for (std::size_t j = 0; j < kLanes; ++j) out[k + j] = static_cast<float>(lanes[j]);
-            LastOutput = lanes[kLanes - 1];
-        }
-        for (; k < m; ++k) {
-            ConvolveSideBySide<1>(h, n, fresh + k, &LastOutput);
-            out[k] = static_cast<float>(LastOutput);
-        }
+        const std::size_t warmUp = PushRun(fresh, m);
+        std::fill(y + done, y + done + warmUp, 0.0f);
+        LastOutput =
+            warmUp == m ? 0.0 : convolveRun(h, n, fresh + warmUp, y + done + warmUp, m - warmUp);
         // The last N-1 samples become the older part of the next chunk.
         std::memmove(scratch.data(), scratch.data() + m, (n - 1) * sizeof(double));
         done += m;

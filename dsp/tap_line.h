@@ -8,8 +8,9 @@
 // newest samples are always the contiguous run history[pos .. pos+N-1], newest first
 // (history[pos + i] is the input of i samples ago). Clocking moves pos down by one; nothing shifts.
 //
-// Output of one step: y[n] = sum of h[i] * x[n-i] for i = 0 .. N-1, accumulated in double from 0.0
-// in that order of i, and exactly 0 until N samples have entered since the last SetTapCount or Reset.
+// Output of one step: y[n] = sum of h[i] * x[n-i] for i = 0 .. N-1, accumulated in double from
+// 0.0 in that order of i; exactly 0 until N samples have entered since the last SetTapCount or
+// Reset.
 struct CTapLine {
     int TapCount = 0;                  // 0 or less: no taps, arrays empty
     std::vector<double> Coefficients;  // h[0..N-1], h[0] applies to the newest sample
@@ -28,6 +29,9 @@ struct CTapLine {
     // over the taps. x and y may be the same array; both must hold n values.
     void ClockBlock(const float* x, float* y, std::size_t n);
     void Reset();
+    // The block path picks the widest vector instructions the processor has; the results are the
+    // same with any of them. Tests use this to run the baseline instructions too.
+    static void UseBaselineInstructionsOnly(bool baseline);
     const double* Newest() const { return History.data() + Position; }
 
 private:

@@ -138,7 +138,9 @@ bool CFIRFilter::AddParsienWnd() {
     return MultiplyByWindow(m_line.Coefficients, m_line.TapCount, [](int n, int taps) {
         const double t = CentredPosition(n, taps);
         const double u = std::abs(t / taps);
-        if (std::abs(t) <= taps / 4.0) return 1.0 - 24.0 * std::pow(u, 2.0) + 48.0 * std::pow(u, 3.0);
+        if (std::abs(t) <= taps / 4.0) {
+            return 1.0 - 24.0 * std::pow(u, 2.0) + 48.0 * std::pow(u, 3.0);
+        }
         return 2.0 * std::pow(1.0 - 2.0 * u, 3.0);
     });
 }

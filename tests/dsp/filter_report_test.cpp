@@ -28,8 +28,8 @@ class FilterReport : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / (std::string("filter_report_") + info->name() + "_" +
-                                            std::to_string(::getpid()));
+        dir_ = fs::temp_directory_path() /
+               (std::string("filter_report_") + info->name() + "_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -99,7 +99,8 @@ TEST_F(FilterReport, OneTapHasOneCoefficientLineAndFiftyPointsPerResponse) {
     EXPECT_EQ(lines[4], "h0 = -2.000000");
     EXPECT_EQ(lines[5], "");
     for (int i = 0; i < 50; ++i) {
-        const std::string w = "При w = 0." + std::string(i < 10 ? "0" : "") + std::to_string(i) + "0000 |";
+        const std::string w =
+            "При w = 0." + std::string(i < 10 ? "0" : "") + std::to_string(i) + "0000 |";
         EXPECT_EQ(lines[7 + i], w + "АЧХ| = 2.000000");
         EXPECT_EQ(lines[59 + i], w + "ФЧХ| = 0.000000") << "the negative real part folds";
     }

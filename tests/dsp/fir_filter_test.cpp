@@ -112,8 +112,8 @@ TEST(FirResponse, PhaseIsThePrincipalValueWithExactZeroCases) {
     };
     const Case cases[] = {
         {{0.0, 1.0}, 0.125, -0.7853981633974483},  // one-sample delay
-        {{1.0, -1.0}, 0.0, 0.0},                     // Re and Im exactly 0
-        {{-1.0}, 0.0, 0.0},                          // negative real part folded, not pi
+        {{1.0, -1.0}, 0.0, 0.0},                   // Re and Im exactly 0
+        {{-1.0}, 0.0, 0.0},                        // negative real part folded, not pi
         {{0.0, 1.0}, 0.0, 0.0},
         // At f = 0.25: Re = 1 + 0 + cos(pi) is exactly 0, Im = sin(pi) is a tiny positive value.
         {{1.0, 0.0, 1.0}, 0.25, 1.5707963267948966},
@@ -176,8 +176,18 @@ TEST(FirCopy, CopyAndAssignmentCarryTheDelayLineAndStayIndependent) {
     EXPECT_NE(original.Clock(1.0f), 0.0f);
 }
 
-// ClockBlock equals a run of Clock bit for bit for every filter length and block split.
-TEST(FirClockBlock, MatchesClockBitForBitAcrossLengthsAndBlockSizes) {
+// ClockBlock equals a run of Clock bit for bit for every filter length and block split, with the
+// widest vector instructions the processor has and with the baseline ones.
+class FirClockBlockKernels : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { CTapLine::UseBaselineInstructionsOnly(GetParam()); }
+    void TearDown() override { CTapLine::UseBaselineInstructionsOnly(false); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Instructions, FirClockBlockKernels, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Baseline" : "Widest"; });
+
+TEST_P(FirClockBlockKernels, MatchesClockBitForBitAcrossLengthsAndBlockSizes) {
     std::mt19937 random(2024);
     for (int taps : {1, 2, 5, 31, 255}) {
         for (std::size_t block : {1u, 3u, 4u, 7u, 64u, 1000u}) {
@@ -202,7 +212,7 @@ TEST(FirClockBlock, MatchesClockBitForBitAcrossLengthsAndBlockSizes) {
     }
 }
 
-TEST(FirClockBlock, InPlaceUnevenBlocksAfterAResetMatchClock) {
+TEST_P(FirClockBlockKernels, InPlaceUnevenBlocksAfterAResetMatchClock) {
     std::mt19937 random(99);
     const std::vector<double> h = RandomTaps(31, random);
     const std::vector<float> x = RandomSamples(3000, random);
@@ -260,7 +270,8 @@ TEST(FirClockBlock, NonFiniteSamplesPropagateAsInClock) {
     x[20] = std::numeric_limits<float>::quiet_NaN();
     std::vector<float> out(x.size());
     ASSERT_TRUE(blocked.ClockBlock(x.data(), out.data(), x.size()));
-    for (std::size_t n = 0; n < x.size(); ++n) EXPECT_TRUE(SameBits(out[n], reference.Clock(x[n]))) << n;
+    for (std::size_t n = 0; n < x.size(); ++n)
+        EXPECT_TRUE(SameBits(out[n], reference.Clock(x[n]))) << n;
 }
 
 }  // namespace

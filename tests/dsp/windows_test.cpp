@@ -43,8 +43,16 @@ TEST(Windows, ValuesMatchTheTableToSixPlaces) {
         {"Hanning", WND_HANNING, {}, 4, {0, 0.5, 1, 0.5}},
         {"Hanning", WND_HANNING, {}, 5, {0.095492, 0.654508, 1, 0.654508, 0.095492}},
         {"Hamming", WND_HAMMING, Params(0.54, 0.46), 4, {0.08, 0.54, 1, 0.54}},
-        {"Hamming", WND_HAMMING, Params(0.54, 0.46), 5, {0.167852, 0.682148, 1, 0.682148, 0.167852}},
-        {"Blackman-Harris", WND_BLACKMANN_HARRIS, {}, 5, {0.010937, 0.385813, 1, 0.385813, 0.010937}},
+        {"Hamming",
+         WND_HAMMING,
+         Params(0.54, 0.46),
+         5,
+         {0.167852, 0.682148, 1, 0.682148, 0.167852}},
+        {"Blackman-Harris",
+         WND_BLACKMANN_HARRIS,
+         {},
+         5,
+         {0.010937, 0.385813, 1, 0.385813, 0.010937}},
         {"flat top", WND_FLATTOP, {}, 5, {-0.072424, 0.252924, 4.639, 0.252924, -0.072424}},
         {"Kaiser", WND_KAISER, Params(0, 1.0), 4, {0.011480, 0.464862, 1, 0.464862}},
         {"Kaiser", WND_KAISER, Params(0, 1.0), 5, {0.106479, 0.619579, 1, 0.619579, 0.106479}},
@@ -69,7 +77,8 @@ TEST(Windows, ValuesMatchTheTableToSixPlaces) {
         const std::vector<double> taps = filter.Taps();
         ASSERT_EQ(taps.size(), c.values.size());
         for (std::size_t i = 0; i < taps.size(); ++i) {
-            EXPECT_NEAR(taps[i], c.values[i], 5e-7) << c.name << ", N = " << c.taps << ", tap " << i;
+            EXPECT_NEAR(taps[i], c.values[i], 5e-7)
+                << c.name << ", N = " << c.taps << ", tap " << i;
         }
     }
 }
@@ -107,7 +116,8 @@ TEST(Windows, OddLengthsAreSymmetricAboutTheMiddleTap) {
         TestFilter filter(11);
         ASSERT_TRUE(filter.AddWindow(static_cast<WND_TYPE>(type), Params(0.54, 0.46)));
         const std::vector<double> taps = filter.Taps();
-        for (int i = 0; i < 5; ++i) EXPECT_NEAR(taps[i], taps[10 - i], 1e-12) << type << ", tap " << i;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_NEAR(taps[i], taps[10 - i], 1e-12) << type << ", tap " << i;
     }
 }
 
