@@ -198,7 +198,8 @@ std::string RefusalReason(const Method& method, const Specification& s) {
         return "band edges must not be negative or fall, and must not pass rate/2" +
                std::string(method.takesType ? " for type 1" : "");
     }
-    return std::string("the ") + method.name + " design found no filter for this specification";
+    return std::string("the ") + method.name +
+           " method could not design this filter (too large, or no solution)";
 }
 
 // Reads a --name whole number that must fit an int.
