@@ -15,13 +15,18 @@ void BM_Design(benchmark::State& state) {
     const int taps = static_cast<int>(state.range(0));
     CSymmetricFIRFilter filter;
     for (auto _ : state) {
-        if (!(filter.*Design)(taps, kRate, 2, kEdges, kDesired)) state.SkipWithError("design refused");
+        if (!(filter.*Design)(taps, kRate, 2, kEdges, kDesired))
+            state.SkipWithError("design refused");
         benchmark::DoNotOptimize(filter.GetCoefficient(0));
     }
 }
 
-void FourierSeries(benchmark::State& state) { BM_Design<&CSymmetricFIRFilter::InitByFourierRow>(state); }
-void FrequencySampling(benchmark::State& state) { BM_Design<&CSymmetricFIRFilter::InitByFreqSel>(state); }
+void FourierSeries(benchmark::State& state) {
+    BM_Design<&CSymmetricFIRFilter::InitByFourierRow>(state);
+}
+void FrequencySampling(benchmark::State& state) {
+    BM_Design<&CSymmetricFIRFilter::InitByFreqSel>(state);
+}
 
 }  // namespace
 

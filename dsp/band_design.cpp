@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <utility>
 
-CBandDesign::CBandDesign() { CBandDesign::Clear(); }
+CBandDesign::CBandDesign() {
+    CBandDesign::Clear();
+}
 
 CBandDesign::~CBandDesign() = default;
 

@@ -29,8 +29,8 @@ public:
     // Fills Result with Taps coefficients; false when the specification does not allow it.
     virtual bool Compute() = 0;
 
-    // Takes taps, bands, the 2*bands normalised edges and the bands desired values, validates and
-    // computes. On success copies Result into result and returns true; on failure result is untouched.
+    // Takes taps, bands, 2*bands normalised edges and bands desired values; validates, computes
+    // and on success copies Result into result. False leaves result untouched.
     bool Design(int taps, int bands, std::vector<double> edges, std::vector<double> desired,
                 std::vector<double>& result);
 

@@ -6,12 +6,14 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr int kGridPoints = 1000;           // f_i = i * kStep, i = 0 .. 999
-constexpr double kStep = 0.5 / 1000;        // 0.0005 cycles per sample
+constexpr int kGridPoints = 1000;     // f_i = i * kStep, i = 0 .. 999
+constexpr double kStep = 0.5 / 1000;  // 0.0005 cycles per sample
 
 }  // namespace
 
-CFourierDesign::CFourierDesign() { CFourierDesign::Clear(); }
+CFourierDesign::CFourierDesign() {
+    CFourierDesign::Clear();
+}
 
 CFourierDesign::~CFourierDesign() = default;
 

@@ -20,8 +20,8 @@ public:
     // Order N^2 work: N outputs, each a sum of N terms with a cosine and a sine.
     bool Compute() override;
 
-    int Variant = 1;                             // sampling scheme; only 1 exists
-    std::vector<double> Amplitudes;              // A[k] = D(k'/N), mirrored: A[k] = A[N-k]
-    std::vector<double> Phases;                  // phi[k], radians; phi[N-k] = -phi[k]
-    std::vector<std::complex<double>> Samples;   // A[k] * e^(j*phi[k])
+    int Variant = 1;                            // sampling scheme; only 1 exists
+    std::vector<double> Amplitudes;             // A[k] = D(k'/N), mirrored: A[k] = A[N-k]
+    std::vector<double> Phases;                 // phi[k], radians; phi[N-k] = -phi[k]
+    std::vector<std::complex<double>> Samples;  // A[k] * e^(j*phi[k])
 };

@@ -47,10 +47,12 @@ bool DesignWithEngine(CBandDesign& engine, int taps, double rate, int bands, con
     if (!BandSpecificationAccepted(taps, rate, bands, edges, desired)) return false;
     try {
         std::vector<double> normalisedEdges(2 * static_cast<std::size_t>(bands));
-        for (std::size_t i = 0; i < normalisedEdges.size(); ++i) normalisedEdges[i] = edges[i] / rate;
+        for (std::size_t i = 0; i < normalisedEdges.size(); ++i)
+            normalisedEdges[i] = edges[i] / rate;
         std::vector<double> desiredValues(desired, desired + bands);
         std::vector<double> result;
-        if (!engine.Design(taps, bands, std::move(normalisedEdges), std::move(desiredValues), result))
+        if (!engine.Design(taps, bands, std::move(normalisedEdges), std::move(desiredValues),
+                           result))
             return false;
         h.swap(result);
         return true;

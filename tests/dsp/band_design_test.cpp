@@ -51,7 +51,12 @@ TEST(BandDesignValidate, RefusesEachBrokenRule) {
         {"even taps", [](RampDesign& d) { d.Taps = 4; }},
         {"one tap", [](RampDesign& d) { d.Taps = 1; }},
         {"negative odd taps", [](RampDesign& d) { d.Taps = -3; }},
-        {"one band", [](RampDesign& d) { d.Bands = 1; d.Edges = {0.0, 0.5}; d.Desired = {1.0}; }},
+        {"one band",
+         [](RampDesign& d) {
+             d.Bands = 1;
+             d.Edges = {0.0, 0.5};
+             d.Desired = {1.0};
+         }},
         {"edge count", [](RampDesign& d) { d.Edges.push_back(0.5); }},
         {"desired count", [](RampDesign& d) { d.Desired.pop_back(); }},
         {"first edge above 0", [](RampDesign& d) { d.Edges[0] = 1e-12; }},
@@ -73,7 +78,7 @@ TEST(BandDesignDesiredResponse, IsFlatInBandsAndLinearAcrossTransitions) {
         double f;
         double expected;
     };
-    // Exact values: the pass band, its edge, the middle and both ends of the transition, the stop band.
+    // Exact values: pass band, its edge, the transition's ends and middle, stop band.
     const Case cases[] = {{0.0, 1.0},  {0.05, 1.0}, {0.1, 1.0}, {0.125, 0.5},
                           {0.15, 0.0}, {0.3, 0.0},  {0.5, 0.0}};
     for (const Case& c : cases) {

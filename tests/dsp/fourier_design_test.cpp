@@ -48,9 +48,11 @@ TEST(FourierDesign, GivesTheKnownCoefficients) {
         {"high-pass N=3", {0.0, 1.0}, {-0.223155, 0.749, -0.223155}},
     };
     for (const Case& c : cases) {
-        const std::vector<double> h = Design(static_cast<int>(c.expected.size()), kEdges, c.desired);
+        const std::vector<double> h =
+            Design(static_cast<int>(c.expected.size()), kEdges, c.desired);
         ASSERT_EQ(h.size(), c.expected.size()) << c.name;
-        for (std::size_t i = 0; i < h.size(); ++i) EXPECT_NEAR(h[i], c.expected[i], 5e-7) << c.name << " h[" << i << "]";
+        for (std::size_t i = 0; i < h.size(); ++i)
+            EXPECT_NEAR(h[i], c.expected[i], 5e-7) << c.name << " h[" << i << "]";
     }
 }
 
@@ -73,10 +75,12 @@ TEST(FourierDesign, EqualsTheTermByTermIntegralBitForBitAndIsSymmetric) {
     for (const Case& c : cases) {
         CFourierDesign engine;
         std::vector<double> h;
-        ASSERT_TRUE(engine.Design(c.taps, static_cast<int>(c.desired.size()), c.edges, c.desired, h));
+        ASSERT_TRUE(
+            engine.Design(c.taps, static_cast<int>(c.desired.size()), c.edges, c.desired, h));
         ASSERT_EQ(h.size(), static_cast<std::size_t>(c.taps));
         for (int k = 0; k < c.taps; ++k) {
-            EXPECT_EQ(h[k], ReferenceCoefficient(engine, c.taps, k)) << c.taps << " taps, h[" << k << "]";
+            EXPECT_EQ(h[k], ReferenceCoefficient(engine, c.taps, k))
+                << c.taps << " taps, h[" << k << "]";
             EXPECT_EQ(h[k], h[c.taps - 1 - k]) << c.taps << " taps, h[" << k << "]";
         }
     }

@@ -35,7 +35,8 @@ TEST(FreqSamplingDesign, GivesTheKnownCoefficients) {
             << c.name;
         ASSERT_EQ(h.size(), c.expected.size()) << c.name;
         for (std::size_t i = 0; i < h.size(); ++i) {
-            EXPECT_NEAR(engine.Amplitudes[i], c.amplitudes[i], 1e-15) << c.name << " A[" << i << "]";
+            EXPECT_NEAR(engine.Amplitudes[i], c.amplitudes[i], 1e-15)
+                << c.name << " A[" << i << "]";
             EXPECT_NEAR(h[i], c.expected[i], 5e-7) << c.name << " h[" << i << "]";
         }
     }

@@ -49,7 +49,8 @@ CSymmetricFIRFilter PrimedFilter() {
 }
 
 // The same coefficients and, clocked on, the same outputs as the copy taken before the call.
-void ExpectUntouched(CSymmetricFIRFilter& filter, CSymmetricFIRFilter& before, const std::string& what) {
+void ExpectUntouched(CSymmetricFIRFilter& filter, CSymmetricFIRFilter& before,
+                     const std::string& what) {
     EXPECT_EQ(Coefficients(filter), Coefficients(before)) << what;
     for (const float x : {1.0f, -2.0f, 0.5f, 3.0f, 0.25f, -1.0f, 2.0f}) {
         EXPECT_EQ(filter.Clock(x), before.Clock(x)) << what;
