@@ -48,12 +48,14 @@ protected:
         return keys;
     }
 
+    // Bit for bit; a NaN of the cascade (the phase at f = 0.5 is atan(0/0)) must stay a NaN.
     static void ExpectCurvesOf(const Kind& kind, const Cascade& reference, float rate) {
+        const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
         const Curves curves = CurvesOf(kind, rate);
         for (int i = 0; i < 1000; ++i) {
             const float f = CurvePointFrequency(i);
-            ASSERT_EQ(curves.magnitude[i], reference.Magnitude(f)) << "point " << i;
-            ASSERT_EQ(curves.phase[i], reference.Phase(f)) << "point " << i;
+            ASSERT_PRED2(same, curves.magnitude[i], reference.Magnitude(f)) << "point " << i;
+            ASSERT_PRED2(same, curves.phase[i], reference.Phase(f)) << "point " << i;
         }
     }
 };
