@@ -144,10 +144,9 @@ bool CSymmetricFIRKind::FilterBlock(const std::vector<float>& in, std::vector<fl
 }
 
 bool CSymmetricFIRKind::OnSampleRateChanged() {
-    // A previous rate of 0 (possible from a file) would turn every edge into inf or NaN.
-    if (!controlsCreated || previousSampleRate == -1.0f || !(previousSampleRate > 0.0f)) {
-        return true;
-    }
+    // No previous rate is -1; a previous rate of 0 (possible from a file) would turn every edge
+    // into inf or NaN.
+    if (!controlsCreated || !(previousSampleRate > 0.0f)) return true;
     std::lock_guard<std::mutex> guard(lock);
     const float ratio = sampleRate / previousSampleRate;
     for (double& edge : edges) edge *= ratio;
