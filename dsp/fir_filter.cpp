@@ -5,62 +5,33 @@
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
-constexpr int kMaxTaps = 1 << 24;  // 16 Mi taps: 384 MiB of arrays
+constexpr double kHalfPi = 1.5707963267948966;
+
+// Re and Im of the response at f (cycles per sample), each summed over k = 0 .. N-1 in order;
+// the response itself is Re - j*Im.
+void Response(const CTapLine& line, double f, double& re, double& im) {
+    const double w = kTwoPi * f;
+    re = 0.0;
+    im = 0.0;
+    for (int k = 0; k < line.TapCount; ++k) {
+        re += line.Coefficients[k] * std::cos(w * k);
+        im += line.Coefficients[k] * std::sin(w * k);
+    }
+}
+
 }  // namespace
 
-// ---- CTapLine ----
-
-bool CTapLine::SetTapCount(int n) {
-    if (n > kMaxTaps) return false;
-    try {
-        std::vector<double> coefficients(n > 0 ? static_cast<std::size_t>(n) : 0, 0.0);
-        std::vector<double> history(n > 0 ? 2 * static_cast<std::size_t>(n) : 0, 0.0);
-        Coefficients.swap(coefficients);
-        History.swap(history);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    TapCount = n;
-    Position = 0;
-    ClockedCount = 0;
-    HistoryFull = false;
-    return true;
-}
-
-double CTapLine::Clock(double x) {
-    if (TapCount <= 0) {
-        LastOutput = 0.0;
-        return LastOutput;
-    }
-    const auto n = static_cast<std::size_t>(TapCount);
-    Position = Position == 0 ? n - 1 : Position - 1;
-    History[Position] = x;
-    History[Position + n] = x;
-    if (!HistoryFull) {
-        ++ClockedCount;
-        HistoryFull = ClockedCount >= TapCount;
-    }
-    LastOutput = 0.0;
-    if (HistoryFull) {
-        const double* h = Coefficients.data();
-        const double* v = History.data() + Position;
-        for (std::size_t i = 0; i < n; ++i) LastOutput += h[i] * v[i];
-    }
-    return LastOutput;
-}
-
-void CTapLine::Reset() {
-    std::fill(History.begin(), History.end(), 0.0);
-    Position = 0;
-    LastOutput = 0.0;
-    ClockedCount = 0;
-    HistoryFull = false;
-}
-
-// ---- CFIRFilter ----
-
 CFIRFilter::CFIRFilter() = default;
-CFIRFilter::CFIRFilter(const CFIRFilter& other) = default;
+
+// A copy that cannot get its arrays is left without taps rather than throwing.
+CFIRFilter::CFIRFilter(const CFIRFilter& other) {
+    try {
+        m_line = other.m_line;
+    } catch (const std::bad_alloc&) {
+        m_line = CTapLine();
+    }
+}
+
 CFIRFilter::~CFIRFilter() = default;
 
 CFIRFilter& CFIRFilter::operator=(const CFIRFilter& other) {
@@ -78,23 +49,11 @@ float CFIRFilter::Clock(float sample) { return static_cast<float>(m_line.Clock(s
 bool CFIRFilter::ClockBlock(const float* in, float* out, std::size_t n) {
     if (n == 0) return true;
     if (in == nullptr || out == nullptr) return false;
-    for (std::size_t i = 0; i < n; ++i) out[i] = Clock(in[i]);
+    m_line.ClockBlock(in, out, n);
     return true;
 }
 
 void CFIRFilter::ResetHistory() { m_line.Reset(); }
-
-namespace {
-void Response(const CTapLine& line, double f, double& re, double& im) {
-    const double w = kTwoPi * f;
-    re = 0.0;
-    im = 0.0;
-    for (int k = 0; k < line.TapCount; ++k) {
-        re += line.Coefficients[k] * std::cos(w * k);
-        im += line.Coefficients[k] * std::sin(w * k);
-    }
-}
-}  // namespace
 
 bool CFIRFilter::GetMagnitudeResponse(double frequency, double& magnitude) const {
     if (m_line.TapCount <= 0) return false;
@@ -113,7 +72,7 @@ bool CFIRFilter::GetPhaseResponse(double frequency, double& phase) const {
     } else if (im == 0.0) {
         phase = 0.0;
     } else {
-        phase = im < 0.0 ? -1.5707963267948966 : 1.5707963267948966;
+        phase = im < 0.0 ? -kHalfPi : kHalfPi;
     }
     return true;
 }

@@ -14,8 +14,10 @@
 class FILTERS_EXPORT CFIRFilter {
 public:
     CFIRFilter();
-    CFIRFilter(const CFIRFilter& other);             // deep copy, delay line and clocking state too
-    CFIRFilter& operator=(const CFIRFilter& other);  // same; an allocation failure leaves *this as it was
+    // Deep copy, delay line and clocking state too; a copy that cannot get its arrays has no taps.
+    CFIRFilter(const CFIRFilter& other);
+    // The same; an allocation failure leaves *this as it was.
+    CFIRFilter& operator=(const CFIRFilter& other);
     virtual ~CFIRFilter();
 
     // Pushes one sample; returns 0 until TapCount samples have entered since the last reset or
@@ -24,7 +26,8 @@ public:
     float Clock(float sample);
 
     // Exactly n calls of Clock, bit for bit (outputs, delay line, clocking state), several outputs
-    // at a time. in and out may be the same buffer; null pointers with n > 0 give false.
+    // at a time. in and out may be the same buffer (not otherwise overlapping); null pointers with
+    // n > 0 give false, filter untouched.
     bool ClockBlock(const float* in, float* out, std::size_t n);
 
     void ResetHistory();
@@ -32,10 +35,15 @@ public:
     // False, output untouched, when the filter has no taps.
     bool GetMagnitudeResponse(double frequency, double& magnitude) const;
     bool GetPhaseResponse(double frequency, double& phase) const;  // principal value, radians
-    // Minus the forward-difference slope of the phase between f and f + step (radians per unit of f).
+    // Minus the forward-difference slope of the phase between f and f + step, in radians per unit
+    // of f (divide by 2 pi for samples). A step of 0 divides by zero.
     bool GetGroupDelay(double frequency, double& delay, double step) const;
 
-    // Window members: multiply the coefficients in place. False when the filter has no taps.
+    // Window members: multiply the coefficients in place by the window value at each tap; the
+    // delay line and clocking state stay. False, coefficients unchanged, when the filter has no
+    // taps or the window's array cannot be had. AddWindow: WND_NONE is true and changes nothing;
+    // Hamming takes Alpha and Beta, Kaiser Beta (the classical beta / 2 pi), Cauchy and Gauss
+    // Alpha; a value outside the enumeration is false.
     bool AddWindow(WND_TYPE type, const WND_PARAMS& params);
     bool AddHammingWnd(double alpha, double beta);
     bool AddHanningWnd();
@@ -50,9 +58,10 @@ public:
     bool AddRiemannWnd();
     bool AddGaussWnd(double alpha);
 
-    // Writes the text report (length, coefficients, 50-point magnitude and phase) to path in
-    // Windows-1251. False when the file cannot be written or the filter has no taps; a failed
-    // write never leaves a half-written file in place of an old one.
+    // Writes the text report (length, coefficients, magnitude and phase at 0, 0.01, ..., 0.49) to
+    // path in Windows-1251. False when the file cannot be written or the filter has no taps (then
+    // nothing is written). The text goes to a new file beside path that is renamed over it, so a
+    // failure leaves the old file as it was and no partial file behind.
     bool WriteFilterReport(const std::string& path) const;
 
     // Read access for hosts and tests.
