@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -11,23 +10,34 @@
 
 namespace filters::app {
 
-bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
-
-LoadResult LoadSettingsCopy(IFilter& filter, const std::string& path) {
-    std::ifstream source(path, std::ios::binary);
-    if (!source) return LoadResult::Unreadable;
-    const std::string bytes((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
-    if (source.bad()) return LoadResult::Unreadable;
+TempCopy::TempCopy(const std::string& source) {
+    std::ifstream in(source, std::ios::binary);
+    if (!in) return;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return;
 
     char name[] = "/tmp/filters-settings-XXXXXX";
     const int fd = mkstemp(name);
-    if (fd < 0) return LoadResult::Unreadable;
+    if (fd < 0) return;
     const bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     close(fd);
-    const bool loaded = written && filter.LoadSettings(name);
-    std::remove(name);
-    if (!written) return LoadResult::Unreadable;
-    return loaded ? LoadResult::Loaded : LoadResult::Incomplete;
+    if (written) {
+        m_path = name;
+    } else {
+        std::remove(name);
+    }
+}
+
+TempCopy::~TempCopy() {
+    if (Ok()) std::remove(m_path.c_str());
+}
+
+bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+LoadResult LoadSettingsCopy(IFilter& filter, const std::string& path) {
+    const TempCopy copy(path);
+    if (!copy.Ok()) return LoadResult::Unreadable;
+    return filter.LoadSettings(copy.Path()) ? LoadResult::Loaded : LoadResult::Incomplete;
 }
 
 }  // namespace filters::app

@@ -8,6 +8,21 @@ class IFilter;
 
 namespace filters::app {
 
+// A private copy of a file in the temporary folder, removed with the object.
+class TempCopy {
+public:
+    explicit TempCopy(const std::string& source);
+    TempCopy(const TempCopy&) = delete;
+    TempCopy& operator=(const TempCopy&) = delete;
+    ~TempCopy();
+
+    bool Ok() const { return !m_path.empty(); }  // false: the source could not be read
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
 enum class LoadResult { Loaded, Incomplete, Unreadable };
 
 // Loaded: every value read and the current kind designed. Incomplete: the file was read but the

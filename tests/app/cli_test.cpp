@@ -17,7 +17,7 @@ struct Result {
     std::string out;  // standard output and standard error together
 };
 
-Result Run(const std::string& arguments) {
+Result RunHost(const std::string& arguments) {
     const std::string command = std::string(FILTERS_CLI) + " " + arguments + " 2>&1";
     Result result;
     FILE* pipe = popen(command.c_str(), "r");
@@ -42,25 +42,25 @@ std::string ReadAll(const std::string& path) {
 }
 
 TEST(FiltersHost, UnknownCommandAndBadSyntaxAreUsageErrors) {
-    EXPECT_EQ(Run("").code, 64);
-    EXPECT_EQ(Run("frobnicate").code, 64);
-    EXPECT_EQ(Run("run --settings").code, 64);
-    EXPECT_EQ(Run("run --settings x --format wav").code, 64);
-    EXPECT_EQ(Run("configure-iir --settings x --kind butterworth --rate 1000 --cutoff 50 --order 4").code, 64);
+    EXPECT_EQ(RunHost("").code, 64);
+    EXPECT_EQ(RunHost("frobnicate").code, 64);
+    EXPECT_EQ(RunHost("run --settings").code, 64);
+    EXPECT_EQ(RunHost("run --settings x --format wav").code, 64);
+    EXPECT_EQ(RunHost("configure-iir --settings x --kind butterworth --rate 1000 --cutoff 50 --order 4").code, 64);
 }
 
 TEST(FiltersHost, ConfigureThenRunTextStream) {
     const std::string settings = TempPath("iir.ini");
     const std::string input = TempPath("in.txt");
     std::remove(settings.c_str());
-    Result r = Run("configure-iir --settings " + settings +
+    Result r = RunHost("configure-iir --settings " + settings +
                    " --kind butterworth --rate 1000 --cutoff 50 --order 4 --attenuation 3");
     ASSERT_EQ(r.code, 0) << r.out;
     {
         std::ofstream in(input);
         for (int i = 0; i < 100; ++i) in << (i % 2 ? "1.5\n" : "-0.5\n");
     }
-    r = Run("run --settings " + settings + " --block 7 " + input);
+    r = RunHost("run --settings " + settings + " --block 7 " + input);
     ASSERT_EQ(r.code, 0) << r.out;
     std::istringstream lines(r.out);
     std::string line;
@@ -70,7 +70,7 @@ TEST(FiltersHost, ConfigureThenRunTextStream) {
     // The first 63 samples of an order-4 design pass unchanged.
     EXPECT_EQ(r.out.substr(0, 10), "-0.5\n1.5\n-");
 
-    r = Run("show --settings " + settings);
+    r = RunHost("show --settings " + settings);
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("Фильтр Баттерворта"), std::string::npos) << r.out;
     std::remove(settings.c_str());
@@ -80,15 +80,15 @@ TEST(FiltersHost, ConfigureThenRunTextStream) {
 TEST(FiltersHost, RefusedParametersLeaveTheSettingsFileAsItWas) {
     const std::string settings = TempPath("keep.ini");
     std::remove(settings.c_str());
-    ASSERT_EQ(Run("configure-iir --settings " + settings +
+    ASSERT_EQ(RunHost("configure-iir --settings " + settings +
                   " --kind chebyshev --rate 1000 --cutoff 50 --order 2 --ripple 1").code, 0);
     const std::string before = ReadAll(settings);
-    Result r = Run("configure-iir --settings " + settings +
+    Result r = RunHost("configure-iir --settings " + settings +
                    " --kind chebyshev --rate 1000 --cutoff 700 --order 2 --ripple 1");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find("--cutoff"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line: " << r.out;
-    r = Run("configure-fir --settings " + settings +
+    r = RunHost("configure-fir --settings " + settings +
             " --rate 1000 --taps 31 --bands \"0 100 1 1; 150 600 0 1\"");
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_EQ(ReadAll(settings), before);
@@ -99,16 +99,16 @@ TEST(FiltersHost, RunReportsWhatItCannotUse) {
     const std::string settings = TempPath("run.ini");
     const std::string input = TempPath("bad.txt");
     std::remove(settings.c_str());
-    EXPECT_EQ(Run("run --settings /nonexistent/settings.ini /dev/null").code, 2);
+    EXPECT_EQ(RunHost("run --settings /nonexistent/settings.ini /dev/null").code, 2);
 
-    ASSERT_EQ(Run("configure-fir --settings " + settings +
+    ASSERT_EQ(RunHost("configure-fir --settings " + settings +
                   " --rate 1000 --taps 31 --bands \"0 100 1 1; 150 500 0 1\" --window hamming "
                   "--alpha 0.54 --beta 0.46").code, 0);
     {
         std::ofstream in(input);
         in << "1\n2\nthree\n4\n";
     }
-    const Result r = Run("run --settings " + settings + " " + input);
+    const Result r = RunHost("run --settings " + settings + " " + input);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find("line 3"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "nothing of the unfiltered block: " << r.out;
@@ -121,7 +121,7 @@ TEST(FiltersHost, RunStreamsRawFloats) {
     const std::string input = TempPath("in.f32");
     const std::string output = TempPath("out.f32");
     std::remove(settings.c_str());
-    ASSERT_EQ(Run("configure-iir --settings " + settings +
+    ASSERT_EQ(RunHost("configure-iir --settings " + settings +
                   " --kind butterworth --rate 1000 --cutoff 100 --order 2 --attenuation 3").code, 0);
     {
         std::ofstream in(input, std::ios::binary);
@@ -130,7 +130,7 @@ TEST(FiltersHost, RunStreamsRawFloats) {
             in.write(reinterpret_cast<const char*>(&v), sizeof v);
         }
     }
-    const Result r = Run("run --settings " + settings + " --format f32 --rate 2000 " + input + " " + output);
+    const Result r = RunHost("run --settings " + settings + " --format f32 --rate 2000 " + input + " " + output);
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(ReadAll(output).size(), 4000u);
     std::remove(settings.c_str());
