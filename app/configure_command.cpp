@@ -178,8 +178,8 @@ int ConfigureFirCommand(int argc, char** argv) {
     if (!ParseBands(*bandText, bands))
         return Fail(kExitUsage, "--bands must be groups of four numbers \"lo hi desired weight\" "
                                 "separated by ';' (got \"" + *bandText + "\")");
-    const auto window = WindowByName(windowName.value_or("none"));
-    if (!window)
+    const WindowName* window = FindWindow(windowName.value_or("none"));
+    if (window == nullptr)
         return Fail(kExitUsage, "--window must be one of " + WindowNameList() + " (got \"" + *windowName + "\")");
     if ((alpha && !std::isfinite(*alpha)) || (beta && !std::isfinite(*beta)))
         return Fail(kExitRejected, "--alpha and --beta must be finite");
@@ -190,7 +190,7 @@ int ConfigureFirCommand(int argc, char** argv) {
     std::string error;
     FilterHandle filter = OpenSettings(*settings, error);
     if (!filter) return Fail(kExitRejected, error);
-    if (!filter->SetFIRFilter(static_cast<float>(*rate), static_cast<int>(*taps), *window,
+    if (!filter->SetFIRFilter(static_cast<float>(*rate), static_cast<int>(*taps), window->type,
                               alpha.value_or(0.0), beta.value_or(0.0), static_cast<int>(bands.size()), bands))
         return Fail(kExitRejected, "the filter could not be designed from these bands (too few taps or "
                                    "grid points for the band widths?)");

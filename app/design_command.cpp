@@ -11,6 +11,7 @@
 
 #include "app/arguments.h"
 #include "app/commands.h"
+#include "app/window_names.h"
 #include "dsp/band_design.h"
 #include "dsp/symmetric_fir_filter.h"
 #include "platform/number_text.h"
@@ -104,28 +105,6 @@ const Method kMethods[] = {
      .takesWeights = true,
      .minCount = 1,
      .checksWeights = true},
-};
-
-struct Window {
-    const char* name;
-    WND_TYPE type;
-    bool usesAlpha;
-    bool usesBeta;
-};
-
-const Window kWindows[] = {
-    {"hamming", WND_HAMMING, true, true},
-    {"hanning", WND_HANNING, false, false},
-    {"blackman", WND_BLACKMAN, false, false},
-    {"kaiser", WND_KAISER, false, true},
-    {"blackman-harris", WND_BLACKMANN_HARRIS, false, false},
-    {"bartlett", WND_BARTLETTE, false, false},
-    {"parzen", WND_PARSIEN, false, false},
-    {"flattop", WND_FLATTOP, false, false},
-    {"riess", WND_RIESS, false, false},
-    {"cauchy", WND_CAUCHY, true, false},
-    {"riemann", WND_RIEMANN, false, false},
-    {"gauss", WND_GAUSS, true, false},
 };
 
 template <class Entry, std::size_t Size>
@@ -241,7 +220,7 @@ int DesignCommand(int argc, char** argv) {
     const auto weights = method->takesWeights ? TakeList(args, "weights", failed) : std::nullopt;
     const auto type = method->takesType ? TakeSmallInt(args, "type", failed) : std::nullopt;
     const auto windowName = args.Take("window");
-    const Window* window = windowName ? FindByName(kWindows, *windowName) : nullptr;
+    const WindowName* window = windowName ? FindWindow(*windowName) : nullptr;
     if (windowName && window == nullptr)
         return UsageError("unknown window \"" + *windowName + "\"");
     std::optional<double> alpha, beta;

@@ -41,7 +41,7 @@ void ShowFir(const CSymmetricFIRKind& fir) {
     const int method = fir.GetMethod();
     Line("method", method >= 0 && method < 4 ? kMethodNames[method] : "?");
     Line("taps", text::FormatInt(fir.GetTaps()));
-    std::string window = WindowName(fir.GetWindow());
+    std::string window = WindowNameOf(fir.GetWindow());
     const auto& choices = fir.GetWindows();
     if (fir.GetWindow() >= 0 && fir.GetWindow() < static_cast<int>(choices.size())) {
         const WND_CHOICE& choice = choices[fir.GetWindow()];

@@ -1,33 +1,45 @@
 #include "app/window_names.h"
 
-#include <array>
-
 namespace filters::app {
 namespace {
 
-constexpr std::array<const char*, 13> kNames = {
-    "none",     "hamming", "hanning", "blackman", "kaiser", "blackman-harris", "bartlett",
-    "parzen",   "flattop", "riess",   "cauchy",   "riemann", "gauss",
+constexpr WindowName kWindows[] = {
+    {"none", WND_NONE, false, false},
+    {"hamming", WND_HAMMING, true, true},
+    {"hanning", WND_HANNING, false, false},
+    {"blackman", WND_BLACKMAN, false, false},
+    {"kaiser", WND_KAISER, false, true},
+    {"blackman-harris", WND_BLACKMANN_HARRIS, false, false},
+    {"bartlett", WND_BARTLETTE, false, false},
+    {"parzen", WND_PARSIEN, false, false},
+    {"flattop", WND_FLATTOP, false, false},
+    {"riess", WND_RIESS, false, false},
+    {"cauchy", WND_CAUCHY, true, false},
+    {"riemann", WND_RIEMANN, false, false},
+    {"gauss", WND_GAUSS, true, false},
 };
 
 }  // namespace
 
-std::optional<int> WindowByName(const std::string& name) {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (name == kNames[i]) return static_cast<int>(i);
+const WindowName* FindWindow(const std::string& name) {
+    for (const WindowName& window : kWindows) {
+        if (name == window.name) return &window;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-const char* WindowName(int type) {
-    return type >= 0 && type < static_cast<int>(kNames.size()) ? kNames[type] : "?";
+const char* WindowNameOf(int type) {
+    for (const WindowName& window : kWindows) {
+        if (window.type == type) return window.name;
+    }
+    return "?";
 }
 
 std::string WindowNameList() {
     std::string list;
-    for (const char* name : kNames) {
+    for (const WindowName& window : kWindows) {
         if (!list.empty()) list += '|';
-        list += name;
+        list += window.name;
     }
     return list;
 }

@@ -1,14 +1,21 @@
-// The window names the host accepts, in WND_TYPE order.
+// The window names the host accepts, in WND_TYPE order, with the parameters each window takes.
 #pragma once
 
-#include <optional>
 #include <string>
+
+#include "dsp/window_types.h"
 
 namespace filters::app {
 
-// "none", "hamming", ... "gauss": the WND_TYPE value, or nullopt for an unknown name.
-std::optional<int> WindowByName(const std::string& name);
-const char* WindowName(int type);  // "?" outside 0 .. 12
-std::string WindowNameList();       // "none|hamming|...", for usage lines
+struct WindowName {
+    const char* name;  // "none", "hamming", ... "gauss"
+    WND_TYPE type;
+    bool usesAlpha;
+    bool usesBeta;
+};
+
+const WindowName* FindWindow(const std::string& name);  // null for an unknown name
+const char* WindowNameOf(int type);                      // "?" outside 0 .. 12
+std::string WindowNameList();                            // "none|hamming|...", for usage lines
 
 }  // namespace filters::app
