@@ -61,7 +61,8 @@ public:
     // Writes the text report (length, coefficients, magnitude and phase at 0, 0.01, ..., 0.49) to
     // path in Windows-1251. False when the file cannot be written or the filter has no taps (then
     // nothing is written). The text goes to a new file beside path that is renamed over it, so a
-    // failure leaves the old file as it was and no partial file behind.
+    // failure leaves the old file as it was and no partial file behind; an existing file keeps its
+    // permissions, and a symbolic link at path stays a link to the rewritten file.
     bool WriteFilterReport(const std::string& path) const;
 
     // Read access for hosts and tests.

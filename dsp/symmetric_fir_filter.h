@@ -14,7 +14,7 @@
 #include "dsp/fir_filter.h"
 #include "platform/export.h"
 
-enum APPROXIMATION_METHOD {
+enum APPROXIMATION_METHOD : int {  // int underneath: any int value is a valid (if unknown) method
     AM_REMEZ = 0,        // equiripple, Remez exchange (type 1)
     AM_NEW_LMS = 1,      // least squares over bands and transitions
     AM_FREQ_SEL = 2,     // frequency sampling
@@ -28,6 +28,8 @@ public:
     CSymmetricFIRFilter& operator=(const CSymmetricFIRFilter&) = default;
     ~CSymmetricFIRFilter() override;
 
+    // Designs by the selected method: AM_REMEZ as type 1; AM_FREQ_SEL and AM_FOURIER_ROW ignore
+    // weights. Any other method value gives false with the filter unchanged.
     bool InitFilter(APPROXIMATION_METHOD method, int taps, double rate, int bands,
                     const double* edges, const double* desired, const double* weights);
 
@@ -44,7 +46,8 @@ public:
     // Least squares over contiguous intervals: intervals + 1 edges.
     bool InitByLMS(int taps, double rate, int intervals, const double* edges,
                    const double* desired, const double* weights);
-    // Frequency sampling and truncated Fourier series; bands must cover 0 .. rate/2, taps odd.
+    // Frequency sampling and truncated Fourier series; bands must cover 0 .. rate/2, taps odd,
+    // 3 .. 8191 (filters::design::kMaxBandDesignTaps: frequency sampling does order N^2 work).
     bool InitByFreqSel(int taps, double rate, int bands, const double* edges,
                        const double* desired);
     bool InitByFourierRow(int taps, double rate, int bands, const double* edges,

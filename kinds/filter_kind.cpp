@@ -1,12 +1,15 @@
 #include "kinds/filter_kind.h"
 
+#include <new>
+
+#include "kinds/kind_names.h"
 #include "manager/settings_store.h"
 
 namespace {
 constexpr const char* kRateKey = "Частота дискретизации";
 }
 
-CFilterKind::CFilterKind() : name("Неопределенный") {}
+CFilterKind::CFilterKind() : name(filters::kinds::KindName(filters::kinds::KN_UNDEFINED)) {}
 
 CFilterKind::~CFilterKind() = default;
 
@@ -40,6 +43,34 @@ std::string CFilterKind::GetName() const { return name; }
 
 bool CFilterKind::ForgetControls() {
     controlsCreated = false;
+    return true;
+}
+
+float CFilterKind::CurveFrequency(int i) {
+    return static_cast<float>(static_cast<double>(i) / (kCurvePoints - 1) * 0.5);
+}
+
+bool CFilterKind::PrepareCurves() {
+    try {
+        std::vector<float> magnitude(kCurvePoints, 0.0f);
+        std::vector<float> phase(kCurvePoints, 0.0f);
+        magnitudeCurve.swap(magnitude);
+        phaseCurve.swap(phase);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    magnitudeFrom = phaseFrom = 0.0f;
+    magnitudeTo = phaseTo = sampleRate / 2.0f;
+    return true;
+}
+
+bool CFilterKind::PrepareOutput(const std::vector<float>& in, std::vector<float>& out) const {
+    if (!synthesized) return false;
+    try {
+        out.resize(in.size());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 

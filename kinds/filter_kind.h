@@ -50,6 +50,16 @@ public:
     void SetTypeId(int id);
 
 protected:
+    static constexpr int kCurvePoints = 1000;
+    // Normalised frequency (cycles per sample) of curve point i: (i / 999) * 0.5, as float.
+    static float CurveFrequency(int i);
+    // Makes both curves kCurvePoints zeros spanning 0 .. sampleRate / 2 Hz, ready to be filled.
+    // False, curves as they were, when the memory cannot be had.
+    bool PrepareCurves();
+    // The common start of FilterBlock, with the kind's lock held: false (out untouched) while not
+    // synthesized or when out cannot take in's length; otherwise out has in's length, true.
+    bool PrepareOutput(const std::vector<float>& in, std::vector<float>& out) const;
+
     bool synthesized = false;  // written under the kind's lock
     float sampleRate = -1.0f;
     float previousSampleRate = -1.0f;

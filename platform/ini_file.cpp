@@ -5,14 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <climits>
-#include <cstdlib>
-#include <memory>
 #include <new>
 
+#include "platform/atomic_file.h"
 #include "platform/cp1251.h"
 
 namespace filters::ini {
@@ -220,14 +216,10 @@ public:
     explicit FileDescriptor(int fd) : m_fd(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { Close(); }
-    int Get() const { return m_fd; }
-    bool Close() {
-        if (m_fd < 0) return true;
-        const int rc = ::close(m_fd);
-        m_fd = -1;
-        return rc == 0;
+    ~FileDescriptor() {
+        if (m_fd >= 0) ::close(m_fd);
     }
+    int Get() const { return m_fd; }
 
 private:
     int m_fd;
@@ -235,12 +227,13 @@ private:
 
 enum class ReadOutcome { kRead, kMissing, kFailed };
 
-// The whole regular file, refusing anything above kMaxFileBytes; st receives its status.
-ReadOutcome ReadWholeFile(const std::string& path, std::string& bytes, struct stat& st) {
+// The whole regular file (a symbolic link followed), refusing anything above kMaxFileBytes.
+ReadOutcome ReadWholeFile(const std::string& path, std::string& bytes) {
     bytes.clear();
     // O_NONBLOCK: opening a FIFO must not hang; it is refused below as not a regular file.
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.Get() < 0) return errno == ENOENT ? ReadOutcome::kMissing : ReadOutcome::kFailed;
+    struct stat st {};
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return ReadOutcome::kFailed;
     if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > kMaxFileBytes)
         return ReadOutcome::kFailed;
@@ -262,73 +255,8 @@ ReadOutcome ReadWholeFile(const std::string& path, std::string& bytes, struct st
 // Text of the file for reading: empty when missing or unreadable.
 std::string ReadForLookup(const std::string& path) {
     std::string bytes;
-    struct stat st {};
-    if (ReadWholeFile(path, bytes, st) != ReadOutcome::kRead) bytes.clear();
+    if (ReadWholeFile(path, bytes) != ReadOutcome::kRead) bytes.clear();
     return bytes;
-}
-
-// A symbolic link is written through: the file it names is the one replaced.
-std::string ResolveTarget(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : path;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Creates a new, uniquely named file in dir; mode as for open (the umask applies).
-int CreateUniqueFile(const std::string& dir, const std::string& base, mode_t mode, std::string& name) {
-    static std::atomic<unsigned long> counter{0};
-    const auto tick = static_cast<unsigned long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = dir + "/." + base.substr(0, 64) + ".tmp" + std::to_string(::getpid()) + "." +
-               std::to_string(counter.fetch_add(1) ^ tick);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-void SyncDirectory(const std::string& dir) {
-    const FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.Get() >= 0) ::fsync(fd.Get());
-}
-
-// Replaces target with bytes through a temporary file beside it. existing: the status of the file
-// being replaced (its permission bits and owner carry over), or null for a new file.
-bool ReplaceFile(const std::string& target, std::string_view bytes, const struct stat* existing) {
-    const std::size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string tempName;
-    FileDescriptor fd(CreateUniqueFile(dir, base, existing != nullptr ? 0600 : 0666, tempName));
-    if (fd.Get() < 0) return false;
-    bool ok = true;
-    if (existing != nullptr) {
-        if (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid())
-            (void)!::fchown(fd.Get(), existing->st_uid, existing->st_gid);  // only where allowed
-        ok = ::fchmod(fd.Get(), existing->st_mode & 07777) == 0;
-    }
-    ok = ok && WriteAll(fd.Get(), bytes);
-    ok = ok && (::fdatasync(fd.Get()) == 0 || errno == EINVAL);
-    ok = fd.Close() && ok;
-    ok = ok && ::rename(tempName.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tempName.c_str());
-        return false;
-    }
-    SyncDirectory(dir);
-    return true;
 }
 
 }  // namespace
@@ -384,17 +312,15 @@ bool WriteValue(const std::string& path, std::string_view section, std::string_v
         const std::string keyBytes = text::Utf8ToCp1251(key);
         const std::string valueBytes = text::Utf8ToCp1251(value);
         if (!IsWritable(sectionBytes, keyBytes, valueBytes)) return false;
-        const std::string target = ResolveTarget(path);
         std::string bytes;
-        struct stat st {};
-        const ReadOutcome outcome = ReadWholeFile(target, bytes, st);
+        const ReadOutcome outcome = ReadWholeFile(path, bytes);
         if (outcome == ReadOutcome::kFailed) return false;
         // A file we may not write to stays as it is, although its directory would let us replace it.
-        if (outcome == ReadOutcome::kRead && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        if (outcome == ReadOutcome::kRead && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
             return false;
         const std::string edited = EditedText(bytes, sectionBytes, keyBytes, valueBytes);
         if (edited.size() > kMaxFileBytes) return false;
-        return ReplaceFile(target, edited, outcome == ReadOutcome::kRead ? &st : nullptr);
+        return files::ReplaceFileContents(path, edited);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -9,9 +9,9 @@
 // before the first section belong to none.
 //
 // Writing: every write replaces the whole file through a temporary file beside it, renamed over it
-// once complete, so the file on disk is always either the old or the new one. The file keeps its
-// line endings, permission bits and everything a write does not touch byte for byte; a new file
-// gets CR LF.
+// once complete, so the file on disk is always either the old or the new one (platform/atomic_file.h).
+// The file keeps its line endings, permission bits and everything a write does not touch byte for
+// byte; a symbolic link stays a link and the file it names is the one written; a new file gets CR LF.
 //
 // Files above kMaxFileBytes, and anything that is not a regular file, read as empty and refuse
 // writes. No function throws.

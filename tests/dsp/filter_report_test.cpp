@@ -115,6 +115,20 @@ TEST_F(FilterReport, ReplacesAnExistingFileWhole) {
     EXPECT_EQ(Entries().size(), 1u);  // no temporary file left beside it
 }
 
+TEST_F(FilterReport, ExistingFileKeepsItsModeAndALinkStaysALink) {
+    const fs::path path = dir_ / "report.txt";
+    const fs::path link = dir_ / "link.txt";
+    std::ofstream(path) << "old";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(path.filename(), link);
+    ASSERT_TRUE(TestFilter({1.0}).WriteFilterReport(link.string()));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(filters::text::Cp1251ToUtf8(ReadBytes(path)).rfind("Порядок фильтра N = 1\n", 0), 0u);
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Entries().size(), 2u);
+}
+
 TEST_F(FilterReport, RefusalsWriteNothing) {
     const fs::path file = dir_ / "existing.txt";
     std::ofstream(file) << "old";

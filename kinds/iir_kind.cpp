@@ -1,0 +1,145 @@
+#include "kinds/iir_kind.h"
+
+#include <cmath>
+
+#include "manager/settings_store.h"
+
+namespace {
+
+constexpr const char* kCutoffKey = "Частота среза";
+constexpr const char* kOrderKey = "Порядок";
+
+// The order as the design takes it (truncated toward zero); false when the float cannot be an int.
+bool OrderAsInt(float order, int& result) {
+    if (!(order > -2147483648.0f && order < 2147483648.0f)) return false;  // NaN fails too
+    result = static_cast<int>(order);
+    return true;
+}
+
+template <class Cascade>
+bool DesignCascade(Cascade& cascade, float cutoff, float rate, float order, float level) {
+    int n = 0;
+    return OrderAsInt(order, n) &&
+           cascade.Design(static_cast<double>(cutoff) / static_cast<double>(rate), n,
+                          static_cast<double>(level));
+}
+
+}  // namespace
+
+template <class Cascade>
+CIIRKind<Cascade>::CIIRKind(const char* kindName, const char* levelKeyText) : levelKey(levelKeyText) {
+    name = kindName;
+}
+
+template <class Cascade>
+CIIRKind<Cascade>::~CIIRKind() = default;
+
+template <class Cascade>
+bool CIIRKind<Cascade>::CreateControls(QWidget*) {
+    return false;
+}
+
+template <class Cascade>
+bool CIIRKind<Cascade>::ApplyInput() {
+    return false;
+}
+
+template <class Cascade>
+bool CIIRKind<Cascade>::FilterBlock(const std::vector<float>& in, std::vector<float>& out) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (!PrepareOutput(in, out)) return false;
+    for (std::size_t i = 0; i < in.size(); ++i) out[i] = cascade.Process(in[i]);
+    return true;
+}
+
+template <class Cascade>
+bool CIIRKind<Cascade>::OnSampleRateChanged() {
+    if (previousSampleRate == -1.0f) return true;
+    std::lock_guard<std::mutex> guard(lock);
+    const float highest = std::floor(sampleRate / 2.0f);
+    if (cutoff > highest) cutoff = highest;
+    return SynthesizeLocked();
+}
+
+template <class Cascade>
+bool CIIRKind<Cascade>::Load(CSettingsStore* store) {
+    if (store == nullptr) return false;
+    std::lock_guard<std::mutex> guard(lock);
+    const char* section = name.c_str();
+    bool ok = CFilterKind::Load(store);
+    ok = store->ReadFloat(section, kCutoffKey, &cutoff) && ok;
+    ok = store->ReadFloat(section, kOrderKey, &order) && ok;
+    ok = store->ReadFloat(section, levelKey, &level) && ok;
+    return ok;
+}
+
+template <class Cascade>
+bool CIIRKind<Cascade>::Save(CSettingsStore* store) {
+    if (store == nullptr) return false;
+    std::lock_guard<std::mutex> guard(lock);
+    const char* section = name.c_str();
+    bool ok = CFilterKind::Save(store);
+    ok = store->WriteFloat(section, kCutoffKey, cutoff) && ok;
+    ok = store->WriteFloat(section, kOrderKey, order) && ok;
+    ok = store->WriteFloat(section, levelKey, level) && ok;
+    return ok;
+}
+
+template <class Cascade>
+bool CIIRKind<Cascade>::Synthesize() {
+    std::lock_guard<std::mutex> guard(lock);
+    return SynthesizeLocked();
+}
+
+template <class Cascade>
+bool CIIRKind<Cascade>::SynthesizeLocked() {
+    if (!DesignCascade(cascade, cutoff, sampleRate, order, level) || !PrepareCurves()) {
+        synthesized = false;
+        return false;
+    }
+    for (int i = 0; i < kCurvePoints; ++i) {
+        const float f = CurveFrequency(i);
+        magnitudeCurve[i] = cascade.Magnitude(f);
+        phaseCurve[i] = cascade.Phase(f);
+    }
+    synthesized = true;
+    return true;
+}
+
+template <class Cascade>
+bool CIIRKind<Cascade>::StoreAndSynthesize(float rate, float newCutoff, int newOrder, float newLevel) {
+    if (!(rate > 0.0f) || !std::isfinite(rate)) return false;
+    if (!std::isfinite(newCutoff) || newCutoff < 0.0f || rate / 2.0f < newCutoff) return false;
+    if (newOrder < 0) return false;
+    if (!(newLevel > 0.0f) || !std::isfinite(newLevel)) return false;
+    // The cascade has the last word (its cap on the order, anything it cannot design); asking a
+    // scratch cascade first keeps the current design when it says no.
+    const float storedOrder = static_cast<float>(newOrder);
+    Cascade trial;
+    if (!DesignCascade(trial, newCutoff, rate, storedOrder, newLevel)) return false;
+
+    std::lock_guard<std::mutex> guard(lock);
+    cutoff = newCutoff;
+    sampleRate = rate;
+    order = storedOrder;
+    level = newLevel;
+    return SynthesizeLocked();
+}
+
+template <class Cascade>
+float CIIRKind<Cascade>::GetCutoff() const {
+    return cutoff;
+}
+
+template <class Cascade>
+float CIIRKind<Cascade>::GetOrder() const {
+    return order;
+}
+
+template <class Cascade>
+float CIIRKind<Cascade>::GetLevel() const {
+    return level;
+}
+
+template class CIIRKind<CButterworthCascade>;
+template class CIIRKind<CChebyshevCascade>;

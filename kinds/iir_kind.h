@@ -1,0 +1,62 @@
+// What the Butterworth and Chebyshev low-pass kinds share: a cut-off in Hz, an order, a level in
+// dB (attenuation at the cut-off, or pass-band ripple) under its own INI key, a cascade of
+// sections designed from them, block filtering and the response curves.
+//
+// Threads: lock is held for the whole of Synthesize and FilterBlock, and wherever the parameters
+// are written or saved, so a block is always filtered wholly with one design and a design never
+// sees half-written parameters.
+#pragma once
+
+#include <mutex>
+#include <vector>
+
+#include "kinds/butterworth_cascade.h"
+#include "kinds/chebyshev_cascade.h"
+#include "kinds/filter_kind.h"
+#include "platform/export.h"
+
+template <class Cascade>
+class FILTERS_EXPORT CIIRKind : public CFilterKind {
+public:
+    ~CIIRKind() override;
+
+    bool CreateControls(QWidget* parent) override;  // false until the settings dialog exists
+    bool ApplyInput() override;                      // false until the settings dialog exists
+    bool FilterBlock(const std::vector<float>& in, std::vector<float>& out) override;
+    // Clamps the cut-off to floor(rate / 2) Hz and designs again; does nothing (true) when the
+    // kind had no rate before.
+    bool OnSampleRateChanged() override;
+    // The rate, then "Частота среза", "Порядок" and the level key; every key is attempted, true
+    // only if all were there. A missing key leaves its field as it was.
+    bool Load(CSettingsStore* store) override;
+    bool Save(CSettingsStore* store) override;
+    // Designs the cascade at cutoff / sampleRate (state and warm-up as the cascade restarts them)
+    // and samples both curves. False, not synthesized, when the cascade refuses the parameters.
+    bool Synthesize() override;
+
+    float GetCutoff() const;  // Hz
+    float GetOrder() const;   // stored as float; the design truncates it toward zero
+
+protected:
+    CIIRKind(const char* name, const char* levelKey);
+
+    // rate: Hz, above 0 and finite; newCutoff: Hz, 0 .. rate / 2; newOrder: 0 or more and within
+    // what the cascade designs; newLevel: dB, above 0 and finite. Stores them (previousSampleRate
+    // untouched) and synthesizes. False leaves the previous parameters and design.
+    bool StoreAndSynthesize(float rate, float newCutoff, int newOrder, float newLevel);
+    float GetLevel() const;
+
+    float cutoff = 50.0f;  // Hz
+    float order = 2.0f;
+    float level = 10.0f;   // dB
+    Cascade cascade;
+    std::mutex lock;
+
+private:
+    bool SynthesizeLocked();  // Synthesize with lock held
+
+    const char* levelKey;
+};
+
+extern template class CIIRKind<CButterworthCascade>;
+extern template class CIIRKind<CChebyshevCascade>;

@@ -1,0 +1,197 @@
+#include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace filters::files {
+namespace {
+
+namespace fs = std::filesystem;
+using filters::testing::ReadBytes;
+using filters::testing::TempDir;
+using filters::testing::WriteBytes;
+
+struct stat StatusOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+mode_t ModeOf(const std::string& path) { return StatusOf(path).st_mode & 07777; }
+
+std::vector<std::string> NamesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs write with the file size limited to limitBytes, so that writing more fails half way, as on
+// a full disk (permissions would not stop a test running as root).
+template <class Write>
+bool WithFileSizeLimit(rlim_t limitBytes, Write write) {
+    rlimit old{};
+    const rlimit small{limitBytes, ::getrlimit(RLIMIT_FSIZE, &old) == 0 ? old.rlim_max : 0};
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    if (small.rlim_max < limitBytes || ::setrlimit(RLIMIT_FSIZE, &small) != 0) {
+        ::signal(SIGXFSZ, oldHandler);
+        ADD_FAILURE() << "cannot limit the file size";
+        return true;
+    }
+    const bool written = write();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
+    return written;
+}
+
+TEST(ReplaceFileContents, ReplacesTheWholeFileAndKeepsItsMode) {
+    const TempDir dir;
+    const std::string path = dir.File("data.bin");
+    const struct {
+        mode_t mode;
+        std::string bytes;
+    } cases[] = {
+        {0640, "new"},
+        {0604, std::string("\0\r\n\xff", 4)},
+        {0400, ""},  // read-only: replacing needs only the directory
+        {02755, std::string(100000, 'z')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode));
+        fs::remove(path);
+        WriteBytes(path, std::string(200000, 'o'));
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        ASSERT_TRUE(ReplaceFileContents(path, c.bytes));
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+        EXPECT_EQ(ModeOf(path), c.mode);
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"data.bin"});
+    }
+}
+
+TEST(ReplaceFileContents, KeepsTheOwnerWherePermitted) {
+    if (!filters::testing::RunningAsRoot()) GTEST_SKIP() << "only root may give a file away";
+    const TempDir dir;
+    const std::string path = dir.File("owned.ini");
+    WriteBytes(path, "old");
+    ASSERT_EQ(::chown(path.c_str(), 12345, 23456), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 06644), 0);  // set-ID bits survive the change of owner
+    ASSERT_TRUE(ReplaceFileContents(path, "new"));
+    const struct stat st = StatusOf(path);
+    EXPECT_EQ(st.st_uid, 12345u);
+    EXPECT_EQ(st.st_gid, 23456u);
+    EXPECT_EQ(st.st_mode & 07777, 06644u);
+}
+
+TEST(ReplaceFileContents, NewFileGetsTheModeOfAnOrdinaryCreate) {
+    const TempDir dir;
+    const mode_t saved = ::umask(027);
+    const bool created = ReplaceFileContents(dir.File("fresh.txt"), "first");
+    ::umask(022);
+    const bool createdAgain = ReplaceFileContents(dir.File("second.txt"), "");
+    ::umask(saved);
+    ASSERT_TRUE(created);
+    ASSERT_TRUE(createdAgain);
+    EXPECT_EQ(ReadBytes(dir.File("fresh.txt")), "first");
+    EXPECT_EQ(ModeOf(dir.File("fresh.txt")), 0640u);
+    EXPECT_EQ(ModeOf(dir.File("second.txt")), 0644u);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"fresh.txt", "second.txt"}));
+}
+
+TEST(ReplaceFileContents, RelativePathIsInTheWorkingDirectory) {
+    const TempDir dir;
+    const fs::path saved = fs::current_path();
+    fs::current_path(dir.Path());
+    const bool written = ReplaceFileContents("plain.txt", "text");
+    fs::current_path(saved);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(ReadBytes(dir.File("plain.txt")), "text");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"plain.txt"});
+}
+
+TEST(ReplaceFileContents, FailureHalfWayLeavesTheOldFileAndNoTemporary) {
+    const TempDir dir;
+    const std::string path = dir.File("settings.ini");
+    const std::string before(100, 'o');
+    WriteBytes(path, before);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const std::string longer(1000, 'n');
+    EXPECT_FALSE(WithFileSizeLimit(500, [&] { return ReplaceFileContents(path, longer); }));
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(ModeOf(path), 0640u);
+    // A new file that cannot be written completely is not created at all.
+    EXPECT_FALSE(WithFileSizeLimit(500, [&] { return ReplaceFileContents(dir.File("new.ini"), longer); }));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"settings.ini"});
+}
+
+TEST(ReplaceFileContents, SymbolicLinksStayLinksToTheRewrittenFile) {
+    const TempDir dir;
+    fs::create_directory(dir.File("real"));
+    fs::create_directory(dir.File("links"));
+    const std::string file = dir.File("real/data.txt");
+    WriteBytes(file, "old");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    fs::create_symlink("../real/data.txt", dir.File("links/relative"));
+    fs::create_symlink(file, dir.File("links/absolute"));
+    fs::create_symlink("relative", dir.File("links/chain"));
+    for (const char* link : {"links/relative", "links/absolute", "links/chain"}) {
+        SCOPED_TRACE(link);
+        ASSERT_TRUE(ReplaceFileContents(dir.File(link), link));
+        EXPECT_TRUE(fs::is_symlink(dir.File(link)));
+        EXPECT_EQ(ReadBytes(file), link);
+        EXPECT_EQ(ModeOf(file), 0600u);
+    }
+    // No temporary file left on either side.
+    EXPECT_EQ(NamesIn(dir.File("real")), std::vector<std::string>{"data.txt"});
+    EXPECT_EQ(NamesIn(dir.File("links")), (std::vector<std::string>{"absolute", "chain", "relative"}));
+
+    // A dangling link: the file it names is created and the link keeps pointing at it.
+    fs::create_symlink("../real/later.txt", dir.File("links/dangling"));
+    ASSERT_TRUE(ReplaceFileContents(dir.File("links/dangling"), "made"));
+    EXPECT_TRUE(fs::is_symlink(dir.File("links/dangling")));
+    EXPECT_EQ(ReadBytes(dir.File("real/later.txt")), "made");
+}
+
+TEST(ReplaceFileContents, RefusalsChangeNothing) {
+    const TempDir dir;
+    const std::string file = dir.File("file.txt");
+    WriteBytes(file, "old");
+    fs::create_directory(dir.File("sub"));
+    fs::create_symlink("sub", dir.File("to_dir"));
+    fs::create_symlink("loop_b", dir.File("loop_a"));
+    fs::create_symlink("loop_a", dir.File("loop_b"));
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0644), 0);
+    const std::vector<std::string> entries = dir.Entries();
+    const struct {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"empty path", ""},
+        {"trailing slash", file + "/"},
+        {"a directory", dir.File("sub")},
+        {"a link to a directory", dir.File("to_dir")},
+        {"a loop of links", dir.File("loop_a")},
+        {"a FIFO", dir.File("fifo")},
+        {"a missing directory", dir.File("missing/file.txt")},
+        {"a file as a directory", file + "/file.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(ReplaceFileContents(c.path, "new"));
+        EXPECT_EQ(dir.Entries(), entries);
+        EXPECT_TRUE(fs::is_empty(dir.File("sub")));
+        EXPECT_EQ(ReadBytes(file), "old");
+    }
+}
+
+}  // namespace
+}  // namespace filters::files
