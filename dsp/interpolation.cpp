@@ -88,7 +88,11 @@ bool Interpolation::GetFunctionValue(float x, float& value) const {
 
 bool Interpolation::GetInterpolatedFunction(float from, float to, int count,
                                             std::vector<float>& out) {
-    if (count <= 0 || !IsUsableStep(m_step)) return false;
+    if (count == 0) {  // no point to evaluate, so none can fail, whatever the table
+        out.clear();
+        return true;
+    }
+    if (count < 0 || !IsUsableStep(m_step)) return false;
     const float h = (to - from) / static_cast<float>(count);
     if (!(h > 0.0f) || !std::isfinite(h)) return false;
     const double newRate = 1.0 / h;

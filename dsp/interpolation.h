@@ -31,9 +31,10 @@ public:
     // through h), low-pass filtered at the lower of the two Nyquist frequencies: the table before
     // evaluation when thinning out, the result when making denser. The first 15 filtered values
     // pass the filter unchanged (its warm-up). The table is the same after the call.
-    // False with out untouched for count <= 0, a count too large for memory, h not positive and
-    // finite, or a bad step; false with out holding count values, those before the first point
-    // that could not be evaluated filled in and the rest 0, when a point fails.
+    // count 0 empties out and succeeds. False with out untouched for a negative count, a count
+    // too large for memory, h not positive and finite, or a bad step; false with out holding
+    // count values, those before the first point that could not be evaluated filled in and the
+    // rest 0, when a point fails.
     bool GetInterpolatedFunction(float from, float to, int count, std::vector<float>& out);
 
     // The smallest power of two not below n: 1 for n <= 1, 8 for 5 and for 8.

@@ -8,14 +8,17 @@
 #include <optional>
 #include <vector>
 
+#include "dsp/design_limits.h"
 #include "kinds/iir_sections.h"
 #include "platform/export.h"
 
 namespace filters::iir {
 
-// Orders above this are refused: float sections gain nothing from more, and the Butterworth
-// warm-up of 4^(S+1) samples has long outgrown its counter.
-constexpr int kMaxOrder = 64;
+// Orders above this are refused before allocating: every two orders take one section and one
+// pole, and their arrays would outgrow the working memory one design may take (about 35.8
+// million orders). Any lower order is designed, however little float sections make of it.
+constexpr int kMaxOrder = static_cast<int>(
+    2 * (filters::design::kMaxWorkingBytes / (sizeof(CBiquadSection) + sizeof(std::complex<double>))));
 
 // e = (10^(dB/10) - 1)^(1/(2n)).
 double ShapeFactor(double decibels, int order);

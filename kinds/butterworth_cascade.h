@@ -18,7 +18,8 @@ public:
     CButterworthCascade& operator=(const CButterworthCascade&);  // same
     virtual ~CButterworthCascade();
 
-    // cutoff: cycles per sample, 0 .. 0.5; order: 0 .. 64 (0 passes samples unchanged);
+    // cutoff: cycles per sample, 0 .. 0.5; order: 0 .. filters::iir::kMaxOrder (0 passes
+    // samples unchanged; high orders at low cut-offs overflow the float sections and responses);
     // attenuation: dB down at the cut-off, above 0. Restarts the warm-up: the first
     // 4^(S+1) - 1 samples (S = (order+1)/2) pass through unfiltered, at most 2^32 - 2 of them.
     // Returns false and leaves a pass-through design (order 0, no sections, gain 1) for a

@@ -18,7 +18,8 @@ public:
     CChebyshevCascade& operator=(const CChebyshevCascade&);  // same
     virtual ~CChebyshevCascade();
 
-    // cutoff: cycles per sample, 0 .. 0.5; order: 0 .. 64; ripple: pass-band ripple in dB,
+    // cutoff: cycles per sample, 0 .. 0.5; order: 0 .. filters::iir::kMaxOrder (high orders at
+    // low cut-offs overflow the float sections and responses); ripple: pass-band ripple in dB,
     // above 0. The warm-up (8*S + 7 samples passed through, S = (order+1)/2) happens once in
     // the cascade's life: a re-design does not restart it, so after one the output is filtered
     // from the first sample on, from zero section state.

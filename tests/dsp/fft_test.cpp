@@ -209,39 +209,68 @@ TEST(BlockSpectrum, AmplitudesOfKnownSignals) {
     }
 }
 
-// Sum of cosines on bins 1, 3 and 6 of 16 plus a mean of 0.5, one sample per second.
-double ThreeTones(int j, bool bin1, bool bin3, bool bin6, bool mean) {
-    double x = mean ? 0.5 : 0.0;
-    if (bin1) x += std::cos(2 * kPi * 1 * j / 16);
-    if (bin3) x += 0.5 * std::cos(2 * kPi * 3 * j / 16 + 0.3);
-    if (bin6) x += 0.25 * std::cos(2 * kPi * 6 * j / 16 - 1.0);
+// A block of 16 samples, one per second, whose packed spectrum is known part by part: position
+// 0 carries the mean, 1 the Nyquist term, 2k and 2k + 1 the cosine and sine parts of bin k.
+struct Tone {
+    int bin;
+    double amplitude, phase;
+};
+constexpr Tone kTones[] = {{1, 1.0, 0.7}, {3, 0.5, 0.3}, {6, 0.25, -1.0}};
+constexpr double kMean = 0.5;
+constexpr double kNyquist = 0.125;
+
+// Sample j of that block rebuilt without the packed positions whose bits are set in zeroed.
+double BlockSample(int j, unsigned zeroed) {
+    const auto kept = [zeroed](int position) { return ((zeroed >> position) & 1u) == 0; };
+    double x = 0.0;
+    if (kept(0)) x += kMean;
+    if (kept(1)) x += j % 2 ? -kNyquist : kNyquist;
+    for (const Tone& t : kTones) {
+        // A cos(theta + phase) = A cos(phase) cos(theta) - A sin(phase) sin(theta).
+        const double theta = 2 * kPi * t.bin * j / 16;
+        if (kept(2 * t.bin)) x += t.amplitude * std::cos(t.phase) * std::cos(theta);
+        if (kept(2 * t.bin + 1)) x -= t.amplitude * std::sin(t.phase) * std::sin(theta);
+    }
     return x;
 }
 
-TEST(BlockSpectrum, BandLimitsBetweenTheEdges) {
+// The packed positions from .. to - 1 as bits.
+unsigned Positions(int from, int to) {
+    unsigned bits = 0;
+    for (int p = from; p < to; ++p) bits |= 1u << p;
+    return bits;
+}
+
+TEST(BlockSpectrum, BandLimitZeroesPackedPositionsBelowTheLowAndFromTheHighEdge) {
     std::vector<float> source(16);
-    for (int j = 0; j < 16; ++j)
-        source[j] = static_cast<float>(ThreeTones(j, true, true, true, true));
+    for (int j = 0; j < 16; ++j) source[j] = static_cast<float>(BlockSample(j, 0));
     struct Case {
         std::int16_t mode;
-        float lowHz, highHz;
-        bool bin1, bin3, bin6, mean;
+        float lowHz, highHz;  // packed position 2 * f * 1 s * 16 = 32 f
+        unsigned zeroed;
     };
-    // Bin k lies at k/16 Hz; the edges are in packed positions, two per bin.
     const Case cases[] = {
-        {kBandLimitKeepMean, 2.0f / 16, 5.0f / 16, false, true, false, true},
-        {kBandLimitAll, 2.0f / 16, 5.0f / 16, false, true, false, false},
-        {kBandLimitKeepMean, 0.0f, 0.5f, true, true, true, true},   // whole band: round trip
-        {kBandLimitAll, 0.0f, 4.0f / 16, true, true, false, true},  // no low edge keeps the mean
-        {kBandLimitKeepMean, NAN, NAN, true, true, true, true},     // no usable edge: nothing cut
-        {kBandLimitAll, -3.0f, 1e30f, true, true, true, true},
+        // Whole bins: mode 4 keeps position 0 (the mean), mode 2 does not; both cut the Nyquist.
+        {kBandLimitKeepMean, 4.0f / 32, 10.0f / 32, Positions(1, 4) | Positions(10, 16)},
+        {kBandLimitAll, 4.0f / 32, 10.0f / 32, Positions(0, 4) | Positions(10, 16)},
+        // Odd positions split a bin: the cosine part of bin 3 goes, the sine part of bin 6 too.
+        {kBandLimitKeepMean, 7.0f / 32, 13.0f / 32, Positions(1, 7) | Positions(13, 16)},
+        // Positions are truncated, not rounded: 6.98 is 6, 12.99 is 12.
+        {kBandLimitAll, 6.98f / 32, 12.99f / 32, Positions(0, 6) | Positions(12, 16)},
+        {kBandLimitAll, 1.0f / 32, 0.5f, Positions(0, 1)},  // high edge at 16: nothing above
+        {kBandLimitKeepMean, 1.0f / 32, 0.5f, 0},           // from 1 up to 0: nothing
+        {kBandLimitKeepMean, 1e30f, 0.0f, Positions(1, 16)},  // low edge clipped to the block
+        {kBandLimitAll, 0.0f, 1.0f / 32, Positions(1, 16)},   // high edge at position 1
+        {kBandLimitAll, 0.0f, 0.02f / 32, 0},                 // high edge truncated to 0
+        {kBandLimitKeepMean, NAN, NAN, 0},                    // no usable edge: nothing cut
+        {kBandLimitAll, -3.0f, 1e30f, 0},
     };
     for (const Case& c : cases) {
         std::vector<float> work(16), amplitudes(16);
         ASSERT_EQ(8, BlockSpectrum(c.mode, source.data(), 16, work.data(), amplitudes.data(),
                                    c.lowHz, c.highHz, 1.0f));
         for (int j = 0; j < 16; ++j) {
-            EXPECT_NEAR(work[j], ThreeTones(j, c.bin1, c.bin3, c.bin6, c.mean), 1e-6)
+            EXPECT_NEAR(work[j], BlockSample(j, c.zeroed), 1e-6)
                 << "mode " << c.mode << ", edges " << c.lowHz << " .. " << c.highHz
                 << ", j = " << j;
         }

@@ -182,7 +182,6 @@ TEST(GetInterpolatedFunction, RefusesBadRequestsWithOutAndTableUntouched) {
         float step, from, to;
         int count;
     } cases[] = {
-        {"count 0", 1.0f, 0.0f, 10.0f, 0},
         {"negative count", 1.0f, 0.0f, 10.0f, -5},
         {"count too large for memory", 1.0f, 0.0f, 10.0f, INT_MAX},
         {"empty range", 1.0f, 5.0f, 5.0f, 8},
@@ -198,6 +197,16 @@ TEST(GetInterpolatedFunction, RefusesBadRequestsWithOutAndTableUntouched) {
         std::vector<float> out = {7, 8, 9};
         EXPECT_FALSE(resampler.GetInterpolatedFunction(c.from, c.to, c.count, out)) << c.name;
         EXPECT_EQ(out, (std::vector<float>{7, 8, 9})) << c.name;
+    }
+}
+
+TEST(GetInterpolatedFunction, CountZeroEmptiesOutAndSucceeds) {
+    // No point is evaluated, so none fails, even on a table too short for any point.
+    for (const std::vector<float>& taps : {SlowSine(20, 0.05), std::vector<float>{1, 2, 3}}) {
+        Interpolation resampler = Table(taps, 1.0f, 0.0f);
+        std::vector<float> out = {7, 8, 9};
+        EXPECT_TRUE(resampler.GetInterpolatedFunction(0.0f, 10.0f, 0, out));
+        EXPECT_TRUE(out.empty());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "dsp/spectrum_analyzer.h"
 
+#include "dsp/fft.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -87,6 +89,35 @@ TEST(GetSignalSpectrum, StretchesOtherLengthsToThePowerOfTwoAbove) {
         ASSERT_TRUE(analyzer.GetResampler().GetFunctionValue(i * (1.0f / 100.0f), value));
         EXPECT_EQ(value, original[i]);
     }
+}
+
+TEST(GetSignalSpectrum, IsTheBlockRoutinesAmplitudesWithoutTheNyquistSlot) {
+    std::vector<float> alternating(8);
+    for (int j = 0; j < 8; ++j) alternating[j] = j % 2 ? -1.0f : 1.0f;
+    std::vector<float> ramp(11);
+    for (int j = 0; j < 11; ++j) ramp[j] = static_cast<float>(std::sin(0.7 * j) + 0.05 * j);
+    for (const std::vector<float>& original : {alternating, ramp}) {
+        CSpectrumAnalyzer analyzer;
+        std::vector<float> signal = original;
+        float rate = 50.0f;
+        std::vector<float> spectrum;
+        ASSERT_TRUE(analyzer.GetSignalSpectrum(signal, rate, spectrum));
+        // The analyzer's call on the signal and rate it returns: mode 4, low 0, high rate / 2.
+        const int m = static_cast<int>(signal.size());
+        std::vector<float> work(m), amplitudes(m);
+        ASSERT_EQ(filters::fft::RunBlockSpectrum(filters::fft::kBandLimitKeepMean, signal.data(),
+                                                 m, work.data(), amplitudes.data(), 0.0f,
+                                                 rate / 2, 1.0f / rate, 1),
+                  m / 2);
+        EXPECT_EQ(spectrum, std::vector<float>(amplitudes.begin(), amplitudes.begin() + m / 2));
+    }
+    // The alternating signal lies wholly in the Nyquist slot, which is left out.
+    CSpectrumAnalyzer analyzer;
+    std::vector<float> signal = alternating;
+    float rate = 8.0f;
+    std::vector<float> spectrum;
+    ASSERT_TRUE(analyzer.GetSignalSpectrum(signal, rate, spectrum));
+    ExpectNear(spectrum, {0, 0, 0, 0}, 1e-6f);
 }
 
 TEST(GetSignalSpectrum, FindsBothTonesOfAStretchedSignal) {

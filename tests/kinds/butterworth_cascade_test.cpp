@@ -52,7 +52,8 @@ TEST(ButterworthCascade, IsUnityAtZeroFrequencyAttenuatedAtTheCutoffAndFallsMono
     };
     const Case cases[] = {{0.05, 1, 3.0103}, {0.1, 3, 3.0},  {0.2, 4, 1.0},  {0.02, 5, 6.0},
                           {0.25, 6, 20.0},   {0.1, 7, 3.0},  {0.3, 8, 0.5},  {0.15, 11, 10.0},
-                          {0.12, 16, 3.0},   {0.45, 2, 3.0}, {0.002, 1, 3.0}};
+                          {0.12, 16, 3.0},   {0.45, 2, 3.0}, {0.002, 1, 3.0},
+                          {0.3, 65, 3.0},    {0.3, 100, 3.0}};  // any order, not only the usual
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "cutoff " << c.cutoff << " order " << c.order);
         const CButterworthCascade cascade = Designed(c.cutoff, c.order, c.attenuation);
@@ -70,7 +71,7 @@ TEST(ButterworthCascade, IsUnityAtZeroFrequencyAttenuatedAtTheCutoffAndFallsMono
 }
 
 TEST(ButterworthCascade, HasHalfTheOrderInBiquadsAndAFirstOrderSectionForOddOrders) {
-    for (int order = 0; order <= 9; ++order) {
+    for (int order : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 64, 65, 101}) {
         const CButterworthCascade cascade = Designed(0.1, order, 3.0);
         EXPECT_EQ(cascade.Sections().size(), static_cast<std::size_t>(order / 2)) << order;
         EXPECT_EQ(cascade.FirstOrder() != nullptr, order % 2 == 1) << order;

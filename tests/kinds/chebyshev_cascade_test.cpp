@@ -114,6 +114,23 @@ TEST(ChebyshevCascade, WarmsUpOnceInItsLife) {
     }
 }
 
+TEST(ChebyshevCascade, DesignsOrdersBeyondTheUsualOnes) {
+    // Order 65 (S = 33): 8 * 33 + 7 samples pass through, then the sections' output.
+    CChebyshevCascade cascade = Designed(0.3, 65, 1.0);
+    EXPECT_EQ(cascade.Sections().size(), 32u);
+    ASSERT_NE(cascade.FirstOrder(), nullptr);
+    EXPECT_NEAR(cascade.Magnitude(0.0f), 1.0, 1e-4);
+    ExpectResponsesMatchSections(cascade, {0.05, 0.2, 0.3, 0.4});
+    SectionTwin twin = TwinOf(cascade);
+    const std::vector<float> input = Noise(400);
+    for (int i = 0; i < static_cast<int>(input.size()); ++i) {
+        const float expected = twin.Process(input[i]);
+        const float out = cascade.Process(input[i]);
+        ASSERT_TRUE(std::isfinite(out)) << i;
+        ASSERT_EQ(out, i < 271 ? input[i] : expected) << i;
+    }
+}
+
 TEST(ChebyshevCascade, WarmUpCountsFromConstructionAcrossDesigns) {
     CChebyshevCascade cascade = Designed(0.1, 2, 1.0);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(cascade.Process(0.25f), 0.25f);
@@ -156,7 +173,7 @@ TEST(ChebyshevCascade, RefusesBadDesignsAndLeavesAPassThrough) {
 TEST(ChebyshevCascade, WarmUpCounterStopsOnceWarm) {
     constexpr std::int32_t kLast = std::numeric_limits<std::int32_t>::max();
     CChebyshevCascade cascade = Designed(0.1, 64, 1.0);
-    // The longest warm-up, order 64: 8 * 32 + 8 samples.
+    // Order 64: 8 * 32 + 8 samples.
     for (int i = 0; i < 263; ++i) ASSERT_EQ(cascade.Process(0.5f), 0.5f);
     EXPECT_NE(cascade.Process(0.5f), 0.5f);
     for (int i = 0; i < 100; ++i) cascade.Process(0.5f);

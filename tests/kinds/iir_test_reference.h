@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "kinds/bilinear_cascade.h"
 #include "kinds/iir_sections.h"
 
 namespace filters::iir::test {
@@ -169,7 +170,7 @@ inline std::vector<BadDesign> BadDesigns() {
     return {
         {"negative order", 0.1, -1, 3.0},
         {"most negative order", 0.1, std::numeric_limits<int>::min(), 3.0},
-        {"order above 64", 0.1, 65, 3.0},
+        {"order above the largest", 0.1, kMaxOrder + 1, 3.0},
         {"largest order", 0.1, std::numeric_limits<int>::max(), 3.0},
         {"cut-off just below 0", -1e-9, 2, 3.0},
         {"cut-off above Nyquist", 0.5001, 2, 3.0},
