@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,62 @@ TEST(FiltersHost, UnknownCommandAndBadSyntaxAreUsageErrors) {
     EXPECT_EQ(RunHost("run --settings").code, 64);
     EXPECT_EQ(RunHost("run --settings x --format wav").code, 64);
     EXPECT_EQ(RunHost("configure-iir --settings x --kind butterworth --rate 1000 --cutoff 50 --order 4").code, 64);
+}
+
+// Each refusal is one line naming what was wrong, with its exit code.
+TEST(FiltersHost, DesignAndSpectrumNameWhatTheyRefuse) {
+    const std::string lowPass = " --rate 1000 --bands \"0 100 150 500\" --desired \"1 0\"";
+    struct Case {
+        std::string arguments;
+        int code;
+        std::string says;
+    } cases[] = {
+        {"design --method fourier --taps 4" + lowPass, 2, "taps must be odd"},
+        {"design --method freqsel --taps 5 --rate 1000 --bands \"0 100 150 400\" --desired \"1 0\"", 2,
+         "end at rate/2"},
+        {"design --method remez --taps 5 --rate 1000 --bands \"0 100 150 500\" --desired \"1 x\"", 64,
+         "--desired"},
+        {"design --method parks --taps 5" + lowPass, 64, "parks"},
+        {"design --method remez --taps 31" + lowPass + " --window kaiser", 64, "--beta"},
+        {"spectrum --rate 0 /dev/null", 2, "rate"},
+        {"spectrum --rate 100 /nonexistent/samples.txt", 2, "samples.txt"},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunHost(c.arguments);
+        EXPECT_EQ(r.code, c.code) << c.arguments << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.arguments << "\n" << r.out;
+    }
+}
+
+TEST(FiltersHost, DesignPrintsEveryCoefficientAtFullPrecision) {
+    const Result r = RunHost("design --method fourier --taps 5 --rate 1000 --bands \"0 100 150 500\" "
+                             "--desired \"1 0\"");
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::istringstream lines(r.out);
+    std::vector<double> taps;
+    std::string line;
+    while (std::getline(lines, line)) taps.push_back(std::stod(line));
+    ASSERT_EQ(taps.size(), 5u);
+    EXPECT_NEAR(taps[0], 0.156550, 5e-7);
+    EXPECT_NEAR(taps[2], 0.25, 1e-12);
+    EXPECT_EQ(taps[0], taps[4]);  // %.17g reads back exactly
+}
+
+TEST(FiltersHost, SpectrumOfAStretchedSignal) {
+    const std::string input = TempPath("five.txt");
+    {
+        std::ofstream in(input);
+        in << "1 2\n3\n\n4 5\n";
+    }
+    const Result r = RunHost("spectrum --rate 100 " + input);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("rate 160"), std::string::npos) << r.out;  // 5 samples stretched to 8
+    std::istringstream lines(r.out);
+    std::string line;
+    int values = 0;
+    while (std::getline(lines, line)) values += line.rfind("#", 0) == 0 ? 0 : 1;
+    EXPECT_EQ(values, 4);
+    std::remove(input.c_str());
 }
 
 TEST(FiltersHost, ConfigureThenRunTextStream) {
