@@ -37,7 +37,9 @@ bool ArgumentsAccepted(int taps, double rate, int intervals, const double* edges
     return FitsWorkingMemory(taps, edgeCount);
 }
 
-// The same conditions on the normalised problem, checked again before solving.
+// The same conditions on the normalised problem, checked again before solving. Only the lower
+// edge of each interval is held to 0 .. 0.5: the last edge was tested against rate / 2 in Hz, and
+// when halving a subnormal rate rounds up it may lie above 0.5 here; the integrals stop at 0.5.
 bool ProblemAccepted(const IntervalProblem& problem) {
     if (problem.taps < 2 || problem.taps % 2 == 0) return false;
     if (problem.intervals < 1) return false;
@@ -45,7 +47,7 @@ bool ProblemAccepted(const IntervalProblem& problem) {
     for (int k = 0; k < problem.intervals; ++k) {
         const double lower = problem.edges[k];
         const double upper = problem.edges[k + 1];
-        if (lower > upper || lower < 0.0 || lower > 0.5 || upper > 0.5) return false;
+        if (lower > upper || lower < 0.0 || lower > 0.5) return false;
     }
     return problem.desired != nullptr && problem.weights != nullptr &&
            problem.output.size() == static_cast<std::size_t>(problem.taps);

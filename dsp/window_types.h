@@ -3,7 +3,9 @@
 
 #include "platform/export.h"
 
-enum WND_TYPE {
+// Fixed to int so that any int a host passes is a value of the type (AddWindow refuses those
+// outside the enumerators) rather than undefined.
+enum WND_TYPE : int {
     WND_NONE = 0,
     WND_HAMMING = 1,
     WND_HANNING = 2,

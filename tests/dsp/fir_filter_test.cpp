@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,6 +41,7 @@ std::vector<float> RandomSamples(std::size_t count, std::mt19937& random) {
 
 // Bit patterns, so that -0.0 and 0.0 (and NaN payloads) count as different outputs.
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The direct convolution, with the same order of summation as the filter.
 double DirectOutput(const std::vector<double>& h, const std::vector<float>& x, std::size_t n) {
@@ -95,6 +97,26 @@ TEST(FirClock, ResetAndReloadBringBackTheWarmUpAndForgetOldSamples) {
     EXPECT_EQ(filter.GetCoefficient(1), 1.0);
 }
 
+// The float outputs hide almost every last-bit difference of the double sums, so this and the
+// vector-lane test below read the sums of the tap line itself.
+TEST(FirClock, SumsInDoubleFromZeroInTheOrderOfTheTaps) {
+    std::mt19937 random(11);
+    for (int taps : {1, 2, 7, 64}) {
+        CTapLine line;
+        ASSERT_TRUE(line.SetTapCount(taps));
+        line.Coefficients = RandomTaps(taps, random);
+        const std::vector<float> x = RandomSamples(200, random);
+        for (std::size_t n = 0; n < x.size(); ++n) {
+            const double y = line.Clock(x[n]);
+            double expected = 0.0;
+            if (n + 1 >= static_cast<std::size_t>(taps)) {
+                for (int i = 0; i < taps; ++i) expected += line.Coefficients[i] * double{x[n - i]};
+            }
+            ASSERT_TRUE(SameBits(y, expected)) << taps << " taps, sample " << n;
+        }
+    }
+}
+
 TEST(FirResponse, MagnitudeAtZeroAndNyquistIsTheSumAndTheAlternatingSum) {
     TestFilter filter{0.25, -0.5, 1.5, 0.75};
     double magnitude = 0.0;
@@ -135,6 +157,37 @@ TEST(FirResponse, GroupDelayOfALinearPhaseFilterIsItsDelayTimesTwoPi) {
     double delay = 0.0;
     ASSERT_TRUE(filter.GetGroupDelay(0.05, delay, 0.001));
     EXPECT_NEAR(delay / 6.283185307179586, 2.0, 1e-9);
+}
+
+// Re and Im summed from 0 in the order of the taps at w = 2 pi f, and the three queries formed
+// from them, bit for bit.
+TEST(FirResponse, QueriesAreFormedFromTheInOrderSums) {
+    std::mt19937 random(17);
+    const std::vector<double> h = RandomTaps(24, random);
+    TestFilter filter;
+    ASSERT_TRUE(filter.Load(h));
+    const auto responseAt = [&](double f) {
+        const double w = 6.283185307179586 * f;
+        double re = 0.0, im = 0.0;
+        for (std::size_t k = 0; k < h.size(); ++k) {
+            re += h[k] * std::cos(w * static_cast<double>(k));
+            im += h[k] * std::sin(w * static_cast<double>(k));
+        }
+        return std::pair{re, im};
+    };
+    for (double f : {0.013, 0.2, 0.37, 1.7}) {
+        const auto [re, im] = responseAt(f);
+        double magnitude = 0.0, phase = 0.0;
+        ASSERT_TRUE(filter.GetMagnitudeResponse(f, magnitude));
+        ASSERT_TRUE(filter.GetPhaseResponse(f, phase));
+        EXPECT_EQ(magnitude, std::sqrt(re * re + im * im)) << f;
+        EXPECT_EQ(phase, -std::atan(im / re)) << f;
+
+        const auto [re2, im2] = responseAt(f + 0.003);
+        double delay = 0.0;
+        ASSERT_TRUE(filter.GetGroupDelay(f, delay, 0.003));
+        EXPECT_EQ(delay, (-std::atan(im2 / re2) - -std::atan(im / re)) * -1.0 / 0.003) << f;
+    }
 }
 
 TEST(FirResponse, QueriesOnAFilterWithoutTapsFailAndLeaveTheOutput) {
@@ -233,6 +286,30 @@ TEST_P(FirClockBlockKernels, InPlaceUnevenBlocksAfterAResetMatchClock) {
     for (std::size_t n = 0; n < x.size(); ++n) {
         if (n == 1500) reference.ResetHistory();
         ASSERT_TRUE(SameBits(buffer[n], reference.Clock(x[n]))) << "sample " << n;
+    }
+}
+
+// Blocks whose length is a multiple of every kernel's lane count end on a vector-lane output, so
+// LastOutput after each block is a sum of the vector path: a fused multiply-add or a reordered sum
+// there changes its last bits, which the float outputs would almost never show.
+TEST_P(FirClockBlockKernels, VectorLanesGiveTheDoubleSumsOfClock) {
+    std::mt19937 random(31);
+    for (int taps : {3, 40, 255}) {
+        for (std::size_t block : {32u, 64u, 1024u}) {
+            CTapLine blocked;
+            ASSERT_TRUE(blocked.SetTapCount(taps));
+            blocked.Coefficients = RandomTaps(taps, random);
+            CTapLine reference = blocked;
+            const std::vector<float> x = RandomSamples(4096, random);
+            std::vector<float> out(block);
+            for (std::size_t start = 0; start < x.size(); start += block) {
+                blocked.ClockBlock(x.data() + start, out.data(), block);
+                double last = 0.0;
+                for (std::size_t k = 0; k < block; ++k) last = reference.Clock(x[start + k]);
+                ASSERT_TRUE(SameBits(blocked.LastOutput, last))
+                    << taps << " taps, block " << block << " at " << start;
+            }
+        }
     }
 }
 

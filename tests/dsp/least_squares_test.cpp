@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -33,14 +34,52 @@ TEST(InitByLMS, ThreeTapsHaveTheSymmetricCosineForm) {
     EXPECT_GT(h[0], 0.0);
 }
 
-TEST(InitByLMS, TheWholeAxisAtOneIsNearlyAnImpulse) {
+// On the trapezoid grid the cosines up to order M are orthogonal over 0 .. 0.5, and the point
+// f = 0.5, which lies at the last edge and so does not count, removes the same rank-one term from
+// both sides of the equations: the solution is an impulse but for rounding.
+TEST(InitByLMS, TheWholeAxisAtOneIsAnImpulse) {
     CSymmetricFIRFilter filter;
     ASSERT_TRUE(Design(filter, 11, kWholeAxis));
     const std::vector<double> h = CoefficientsOf(filter);
     ASSERT_EQ(h.size(), 11u);
-    for (std::size_t i = 0; i < h.size(); ++i) {
-        EXPECT_NEAR(h[i], i == 5 ? 1.0 : 0.0, 1e-6) << i;  // the trapezoid rule is not exact
+    for (std::size_t i = 0; i < h.size(); ++i) EXPECT_NEAR(h[i], i == 5 ? 1.0 : 0.0, 1e-12) << i;
+}
+
+// Interval k holds edge k <= f < edge k + 1; the first holding interval wins, so an empty interval
+// never does, and nothing holds the last edge or what lies outside.
+TEST(IntervalProblem, AFrequencyBelongsToTheIntervalItOpens) {
+    const double desired[] = {1.0, 2.0, 3.0};
+    const double weights[] = {4.0, 5.0, 6.0};
+    IntervalProblem problem;
+    problem.intervals = 3;
+    problem.edges = {0.1, 0.2, 0.2, 0.4};
+    problem.desired = desired;
+    problem.weights = weights;
+    struct Point {
+        double f;
+        int interval;  // -1: none
+    };
+    const Point points[] = {{0.05, -1}, {0.1, 0}, {0.15, 0}, {0.2, 2},
+                            {0.3, 2},   {0.4, -1}, {0.45, -1}};
+    for (const Point& p : points) {
+        double weight = -1.0;
+        double value = -1.0;
+        ASSERT_EQ(problem.At(p.f, weight, value), p.interval >= 0) << p.f;
+        EXPECT_EQ(weight, p.interval >= 0 ? weights[p.interval] : -1.0) << p.f;
+        EXPECT_EQ(value, p.interval >= 0 ? desired[p.interval] : -1.0) << p.f;
     }
+}
+
+// Only the edges in Hz are held to rate / 2. Half of three times the smallest subnormal rounds up
+// to twice it, so the last edge passes there and normalises to 2/3: the design is then the whole
+// axis with f = 0.5 counted, an impulse.
+TEST(InitByLMS, AcceptsALastEdgeThatPassesInHertzButNormalisesAbove0p5) {
+    const double unit = std::numeric_limits<double>::denorm_min();
+    ASSERT_EQ(3.0 * unit / 2.0, 2.0 * unit);
+    CSymmetricFIRFilter filter;
+    ASSERT_TRUE(Design(filter, 7, {3.0 * unit, {0.0, 2.0 * unit}, {1}, {1}}));
+    const std::vector<double> h = CoefficientsOf(filter);
+    for (std::size_t i = 0; i < h.size(); ++i) EXPECT_NEAR(h[i], i == 3 ? 1.0 : 0.0, 1e-12) << i;
 }
 
 TEST(InitByLMS, LowPassIsSymmetricAndMeetsItsIntervals) {

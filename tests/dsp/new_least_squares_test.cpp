@@ -51,6 +51,24 @@ TEST(NewLeastSquaresSolver, DesiredValueRunsLinearlyAcrossTransitions) {
     EXPECT_EQ(value, 7.0);
 }
 
+// On the edge between a transition and the band above it the transition, the lower segment,
+// gives the value: its interpolation at its upper end, which here misses the band's value by one
+// unit in the last place.
+TEST(NewLeastSquaresSolver, AnEdgeTakesTheValueOfTheSegmentBelowIt) {
+    CNewLeastSquaresSolver solver;
+    std::vector<double> h;
+    ASSERT_TRUE(solver.Solve(3, 2, {0.0, 0.1, 0.3, 0.5}, {1.0, 0.3}, {1.0, 0.3},
+                             BuildNormalEquations, h));
+    const double atUpperEnd = (0.3 - 0.1) * (0.3 - 1.0) / (0.3 - 0.1) + 1.0;
+    ASSERT_NE(atUpperEnd, 0.3);  // the case tells the two segments apart
+    double desired = 0.0;
+    double weight = 0.0;
+    ASSERT_TRUE(solver.DesiredAt(0.3, desired));
+    ASSERT_TRUE(solver.WeightAt(0.3, weight));
+    EXPECT_EQ(desired, atUpperEnd);
+    EXPECT_EQ(weight, atUpperEnd);
+}
+
 TEST(InitByNewLMS, LowPassMeetsItsBands) {
     CSymmetricFIRFilter filter;
     ASSERT_TRUE(Design(filter, 31, kLowPass));

@@ -54,6 +54,40 @@ TEST(LUDecomposition, SolvesSystemsAndRecordsThePivotRows) {
     }
 }
 
+// A 3 x 3 system whose values round, written out step by step: multipliers by division, updates
+// as Q[i][k] - Q[i][j] * Q[j][k], whole rows exchanged in both columns, then the substitutions in
+// order. Bit for bit, so a reciprocal multiply or a reordered sum shows.
+TEST(LUDecomposition, FollowsTheEliminationStepByStep) {
+    DenseMatrix lu = MatrixOf({{0.7, 0.3, 0.2}, {0.9, 0.1, 0.4}, {0.5, 0.6, 0.8}});
+    std::vector<int> pivots;
+    ASSERT_TRUE(DecomposeLU(lu, pivots));
+    ASSERT_EQ(pivots, (std::vector<int>{1, 2, 2}));
+    // Column 0: row 1 (0.9) is the pivot.
+    const double l10 = 0.7 / 0.9, l20 = 0.5 / 0.9;
+    const double a11 = 0.3 - l10 * 0.1, a12 = 0.2 - l10 * 0.4;
+    const double a21 = 0.6 - l20 * 0.1, a22 = 0.8 - l20 * 0.4;
+    // Column 1: a21 (about 0.54) beats a11 (about 0.22), so rows 1 and 2 change places, their
+    // multipliers with them; the last column is not divided.
+    const double l21 = a11 / a21;
+    const double u22 = a12 - l21 * a22;
+    const std::vector<std::vector<double>> expected = {
+        {0.9, 0.1, 0.4}, {l20, a21, a22}, {l10, l21, u22}};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(lu(i, j), expected[i][j]) << i << "," << j;
+    }
+
+    std::vector<double> b = {1.0, 2.0, 0.7};
+    SubstituteLU(lu, pivots, b);
+    // Forward through the recorded exchanges: b becomes {2, 1, 0.7}, then {2, 0.7, 1}.
+    const double y0 = 2.0;
+    const double y1 = 0.7 - l20 * y0;
+    const double y2 = 1.0 - l10 * y0 - l21 * y1;
+    const double x2 = y2 / u22;
+    const double x1 = (y1 - a22 * x2) / a21;
+    const double x0 = (y0 - 0.1 * x1 - 0.4 * x2) / 0.9;
+    EXPECT_EQ(b, (std::vector<double>{x0, x1, x2}));
+}
+
 TEST(LUDecomposition, FailsOnAnExactlyZeroPivot) {
     const std::vector<std::vector<double>> singular[] = {
         {{0, 1}, {0, 2}},                   // first column all zero

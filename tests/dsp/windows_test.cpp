@@ -111,6 +111,108 @@ TEST(Windows, EachMemberMatchesItsAddWindowValue) {
     }
 }
 
+// The window rules written out term by term, positions produced by stepping: the cosine windows
+// at x = n (+ 0.5 for odd N) with each harmonic from its own multiple of 2 pi, the centred windows
+// at t starting from -N/2 and adding 1.0 per tap, the 0.5 of odd N added to a copy. Bit for bit,
+// so a change of constant, order of operations or position rule shows.
+struct FormulaCase {
+    const char* name;
+    WND_TYPE type;
+    WND_PARAMS params;
+    bool centred;
+    std::function<double(double position, int taps)> value;
+};
+
+TEST(Windows, ValuesAreTheRulesBitForBit) {
+    const double a = 0.7;
+    const FormulaCase cases[] = {
+        {"Hamming", WND_HAMMING, Params(0.54, 0.46), false,
+         [](double x, int n) { return 0.54 - 0.46 * std::cos(6.283185307179586 * x / n); }},
+        {"Hanning", WND_HANNING, {}, false,
+         [](double x, int n) { return (1.0 - std::cos(6.283185307179586 * x / n)) * 0.5; }},
+        {"Blackman", WND_BLACKMAN, {}, false,
+         [](double x, int n) {
+             return 0.42 - 0.5 * std::cos(6.283185307179586 * x / n) +
+                    0.08 * std::cos(12.566370614359172 * x / n);
+         }},
+        {"Blackman-Harris", WND_BLACKMANN_HARRIS, {}, false,
+         [](double x, int n) {
+             return 0.3587 - 0.4883 * std::cos(6.283185307179586 * x / n) +
+                    0.1413 * std::cos(12.566370614359172 * x / n) -
+                    0.0117 * std::cos(18.84955592153876 * x / n);
+         }},
+        {"flat top", WND_FLATTOP, {}, false,
+         [](double x, int n) {
+             return 1.0 - 1.933 * std::cos(6.283185307179586 * x / n) +
+                    1.286 * std::cos(12.566370614359172 * x / n) -
+                    0.388 * std::cos(18.84955592153876 * x / n) +
+                    0.032 * std::cos(25.132741228718345 * x / n);
+         }},
+        {"Bartlett", WND_BARTLETTE, {}, true,
+         [](double t, int n) { return 1.0 - std::abs(t) / (n / 2); }},
+        {"Parzen", WND_PARSIEN, {}, true,
+         [](double t, int n) {
+             const double u = std::abs(t / n);
+             if (std::abs(t) <= n / 4.0) {
+                 return 1.0 - 24.0 * std::pow(u, 2.0) + 48.0 * std::pow(u, 3.0);
+             }
+             return 2.0 * std::pow(1.0 - 2.0 * u, 3.0);
+         }},
+        {"Riess", WND_RIESS, {}, true,
+         [](double t, int n) { return 1.0 - std::pow(2.0 * t / n, 2.0); }},
+        {"Cauchy", WND_CAUCHY, Params(a, 0), true,
+         [=](double t, int n) { return 1.0 / (std::pow(2.0 * a * t / n, 2.0) + 1.0); }},
+        {"Riemann", WND_RIEMANN, {}, true,
+         [](double t, int n) {
+             if (t == 0.0) return 1.0;
+             return std::sin(6.283185307179586 * t / n) / (6.283185307179586 * t / n);
+         }},
+        {"Gauss", WND_GAUSS, Params(a, 0), true,
+         [=](double t, int n) { return std::exp(-2.0 * std::pow(a * t / n, 2.0)); }},
+    };
+    for (const FormulaCase& c : cases) {
+        for (int taps : {9, 10, 17, 24}) {
+            TestFilter filter(taps);
+            ASSERT_TRUE(filter.AddWindow(c.type, c.params)) << c.name;
+            const std::vector<double> values = filter.Taps();
+            double t = -taps / 2.0;
+            for (int n = 0; n < taps; ++n, t += 1.0) {
+                double position = n;
+                if (c.centred) {
+                    position = t;
+                    if (taps % 2 != 0) position += 0.5;
+                } else if (taps % 2 != 0) {
+                    position += 0.5;
+                }
+                EXPECT_EQ(values[n], c.value(position, taps))
+                    << c.name << ", N = " << taps << ", tap " << n;
+            }
+        }
+    }
+}
+
+// For even N the first tap sits at t = -N/2, where the Kaiser rule gives I0(0) / I0(beta) =
+// 1 / I0(beta): the power series (stop once a squared term is below 1e-8 of the sum
+// including it, at most 19 terms after the 1), here summed in long double from closed-form terms.
+// Beta 1 ends by the tolerance after 13 terms; beta 3 runs into the bound of 19.
+TEST(Windows, KaiserNormalisesByTheTruncatedBesselSeries) {
+    for (double beta : {1.0, 3.0}) {
+        const long double half = 6.283185307179586 * beta / 2.0;
+        long double sum = 1.0L;
+        for (int k = 1; k <= 19; ++k) {
+            const long double factorial = std::tgamma(static_cast<long double>(k + 1));
+            const long double term = std::pow(half, k) / factorial;
+            sum += term * term;
+            if (sum * 1e-8L - term * term > 0.0L) break;
+        }
+        TestFilter filter(16);
+        ASSERT_TRUE(filter.AddKaiserWnd(beta));
+        const double expected = static_cast<double>(1.0L / sum);
+        EXPECT_NEAR(filter.Taps()[0], expected, expected * 1e-13) << beta;
+        EXPECT_EQ(filter.Taps()[8], 1.0) << beta;  // t = 0: I0(beta) / I0(beta)
+    }
+}
+
 TEST(Windows, OddLengthsAreSymmetricAboutTheMiddleTap) {
     for (int type = WND_HAMMING; type <= WND_GAUSS; ++type) {
         TestFilter filter(11);
@@ -153,8 +255,10 @@ TEST(Windows, NoneAndOutOfRangeTypes) {
     TestFilter empty(0), filter(3);
     EXPECT_TRUE(empty.AddWindow(WND_NONE, {}));
     EXPECT_TRUE(filter.AddWindow(WND_NONE, {}));
-    for (int type : {-1, 13, 1000}) {
-        EXPECT_FALSE(filter.AddWindow(static_cast<WND_TYPE>(type), Params(0.54, 0.46))) << type;
+    // Brace initialisation from an int compiles only with the fixed underlying type that makes
+    // these values defined.
+    for (WND_TYPE type : {WND_TYPE{-1}, WND_TYPE{13}, WND_TYPE{1000}}) {
+        EXPECT_FALSE(filter.AddWindow(type, Params(0.54, 0.46))) << type;
     }
     EXPECT_EQ(filter.Taps(), std::vector<double>({1.0, 1.0, 1.0}));
 }
