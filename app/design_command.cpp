@@ -29,7 +29,7 @@ constexpr const char* kUsage =
     "           bartlett, parzen, flattop, riess, cauchy (--alpha), riemann, gauss (--alpha)";
 
 // The design as given on the command line; count is B bands, or K intervals for lms-intervals.
-struct Specification {
+struct BandLayout {
     int taps = 0;
     double rate = 0.0;
     int count = 0;
@@ -49,7 +49,7 @@ enum class EdgeRule {
 // name what it refused.
 struct Method {
     const char* name;
-    bool (*design)(CSymmetricFIRFilter&, const Specification&);
+    bool (*design)(CSymmetricFIRFilter&, const BandLayout&);
     EdgeRule edges = EdgeRule::kCoverAxis;
     bool intervals = false;  // --bands are K+1 interval edges, not two per band
     bool takesWeights = false;
@@ -64,7 +64,7 @@ struct Method {
 const Method kMethods[] = {
     {.name = "remez",
      .design =
-         [](CSymmetricFIRFilter& f, const Specification& s) {
+         [](CSymmetricFIRFilter& f, const BandLayout& s) {
              return f.InitByRemez(s.taps, s.rate, s.count, s.edges.data(), s.desired.data(),
                                   s.weights.data(), s.type);
          },
@@ -76,7 +76,7 @@ const Method kMethods[] = {
      .checksWeights = true},
     {.name = "lms",
      .design =
-         [](CSymmetricFIRFilter& f, const Specification& s) {
+         [](CSymmetricFIRFilter& f, const BandLayout& s) {
              return f.InitByNewLMS(s.taps, s.rate, s.count, s.edges.data(), s.desired.data(),
                                    s.weights.data());
          },
@@ -84,19 +84,19 @@ const Method kMethods[] = {
      .checksDesired = false},
     {.name = "freqsel",
      .design =
-         [](CSymmetricFIRFilter& f, const Specification& s) {
+         [](CSymmetricFIRFilter& f, const BandLayout& s) {
              return f.InitByFreqSel(s.taps, s.rate, s.count, s.edges.data(), s.desired.data());
          },
      .maxTaps = design::kMaxBandDesignTaps},
     {.name = "fourier",
      .design =
-         [](CSymmetricFIRFilter& f, const Specification& s) {
+         [](CSymmetricFIRFilter& f, const BandLayout& s) {
              return f.InitByFourierRow(s.taps, s.rate, s.count, s.edges.data(), s.desired.data());
          },
      .maxTaps = design::kMaxBandDesignTaps},
     {.name = "lms-intervals",
      .design =
-         [](CSymmetricFIRFilter& f, const Specification& s) {
+         [](CSymmetricFIRFilter& f, const BandLayout& s) {
              return f.InitByLMS(s.taps, s.rate, s.count, s.edges.data(), s.desired.data(),
                                 s.weights.data());
          },
@@ -135,8 +135,8 @@ std::string Number(double value) {
     return text::FormatGeneral(value, 10);
 }
 
-// Why the method refused the specification, in one line.
-std::string RefusalReason(const Method& method, const Specification& s) {
+// Why the method refused the band layout, in one line.
+std::string RefusalReason(const Method& method, const BandLayout& s) {
     const std::string taps = "(got " + text::FormatInt(s.taps) + ")";
     if (!(s.rate > 0.0) || !std::isfinite(s.rate))
         return "rate must be a positive number of Hz (got " + Number(s.rate) + ")";
@@ -246,11 +246,11 @@ int DesignCommand(int argc, char** argv) {
         return UsageError("option " + unused[0] + " is unknown or does not apply to --method " +
                           method->name + (window ? " --window " + *windowName : ""));
 
-    Specification spec;
-    spec.taps = *taps;
-    spec.rate = *rate;
-    spec.edges = *edges;
-    spec.desired = *desired;
+    BandLayout layout;
+    layout.taps = *taps;
+    layout.rate = *rate;
+    layout.edges = *edges;
+    layout.desired = *desired;
     const std::size_t count = method->intervals ? edges->size() - 1 : edges->size() / 2;
     const bool edgesFit = method->intervals ? edges->size() >= 2 : edges->size() % 2 == 0;
     if (!edgesFit || desired->size() != count || (weights && weights->size() != count))
@@ -259,9 +259,9 @@ int DesignCommand(int argc, char** argv) {
                           " and --desired and --weights one value per " +
                           (method->intervals ? "interval" : "band"));
     if (count > INT_MAX) return UsageError("--bands holds too many edges");
-    spec.count = static_cast<int>(count);
-    spec.weights = weights ? *weights : std::vector<double>(count, 1.0);
-    spec.type = type.value_or(1);
+    layout.count = static_cast<int>(count);
+    layout.weights = weights ? *weights : std::vector<double>(count, 1.0);
+    layout.type = type.value_or(1);
 
     WND_PARAMS params;
     params.Alpha = alpha.value_or(0.0);
@@ -270,7 +270,7 @@ int DesignCommand(int argc, char** argv) {
         return Fail(kExitRejected, "window parameters must be finite numbers");
 
     CSymmetricFIRFilter filter;
-    if (!method->design(filter, spec)) return Fail(kExitRejected, RefusalReason(*method, spec));
+    if (!method->design(filter, layout)) return Fail(kExitRejected, RefusalReason(*method, layout));
     if (window != nullptr) {
         if (!filter.AddWindow(window->type, params))
             return Fail(kExitRejected, "the " + *windowName + " window could not be applied");

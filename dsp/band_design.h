@@ -1,5 +1,5 @@
 // The design engine shared by the frequency-sampling and Fourier-series methods: a normalised band
-// specification that covers the whole axis, its validation and the desired response it describes.
+// band layout that covers the whole axis, its validation and the desired response it describes.
 //
 // Frequencies are normalised: cycles per sample, 0 .. 0.5 (0.5 is Nyquist). Band b runs from
 // Edges[2b] to Edges[2b+1]; between Edges[2b+1] and Edges[2b+2] lies the transition to band b+1.
@@ -26,7 +26,7 @@ public:
 
     // Zero counts, empty vectors (a subclass empties its own vectors too).
     virtual void Clear();
-    // Fills Result with Taps coefficients; false when the specification does not allow it.
+    // Fills Result with Taps coefficients; false when the band layout does not allow it.
     virtual bool Compute() = 0;
 
     // Takes taps, bands, 2*bands normalised edges and bands desired values; validates, computes

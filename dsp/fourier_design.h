@@ -1,5 +1,5 @@
 // Fourier-series design: each coefficient is a cosine integral of the desired response, so the
-// filter is the truncated Fourier series of the band specification. No window is applied.
+// filter is the truncated Fourier series of the band layout. No window is applied.
 #pragma once
 
 #include <vector>
@@ -13,7 +13,7 @@ public:
 
     // h[k] = 2 * integral of D(f) * cos(2*pi*(mid - k)*f) over 0 .. 0.4995, mid = (N-1)/2, by the
     // trapezoid rule on 999 steps of 0.0005 (the last step below Nyquist is not integrated).
-    // h[k] = h[N-1-k] exactly. False when the specification does not validate.
+    // h[k] = h[N-1-k] exactly. False when the band layout does not validate.
     bool Compute() override;
 
 private:

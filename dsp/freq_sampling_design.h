@@ -15,7 +15,7 @@ public:
     // Also empties Amplitudes, Phases and Samples.
     void Clear() override;
 
-    // Fills Amplitudes, Phases, Samples and Result for odd N. False when the specification does
+    // Fills Amplitudes, Phases, Samples and Result for odd N. False when the band layout does
     // not validate or an output of the inverse transform keeps an imaginary part above 1e-10.
     // Order N^2 work: N outputs, each a sum of N terms with a cosine and a sine.
     bool Compute() override;

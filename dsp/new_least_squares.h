@@ -17,7 +17,7 @@ public:
     CNewLeastSquaresSolver() = default;
     virtual ~CNewLeastSquaresSolver() = default;
 
-    // Copies the specification in (edges normalised), validates it and designs taps coefficients
+    // Copies the band layout in (edges normalised), validates it and designs taps coefficients
     // into h with the given builder. False, h untouched, when taps is even or below 3, there are
     // fewer than 2 bands, the vectors do not hold 2·bands edges and bands values, the edges do not
     // run from exactly 0 to exactly 0.5 rising strictly, or the equations are singular.

@@ -100,11 +100,11 @@ bool SolveLeastSquares(int taps, const WeightedTarget& target, NormalEquationsBu
                        std::vector<double>& h);
 
 // Bytes a design of taps coefficients takes (matrix, tables, vectors) plus specValues doubles
-// of band specification; saturates instead of overflowing.
+// of band layout; saturates instead of overflowing.
 std::size_t WorkingBytes(int taps, long long specValues);
 
 // The largest design within filters::design::kMaxWorkingBytes has 21 243 taps (with a short band
-// specification); larger ones are refused before anything is allocated.
+// band layout); larger ones are refused before anything is allocated.
 bool FitsWorkingMemory(int taps, long long specValues);
 
 }  // namespace filters::lsq

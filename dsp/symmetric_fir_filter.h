@@ -1,10 +1,10 @@
-// Linear-phase FIR design from a band specification.
+// Linear-phase FIR design from a band layout.
 //
-// Band specification (all methods but InitByLMS): N taps, sample rate fs in Hz, B bands, 2*B band
+// Band layout (all methods but InitByLMS): N taps, sample rate fs in Hz, B bands, 2*B band
 // edges in Hz (band b runs from edges[2b] to edges[2b+1]), B desired magnitudes and B weights.
 // InitByLMS takes K contiguous intervals with K+1 edges instead.
 // Every member returns false and leaves the filter exactly as it was (coefficients, delay line,
-// clocking state) when it refuses the specification; on success the filter holds the new
+// clocking state) when it refuses the band layout; on success the filter holds the new
 // coefficients with a fresh, zeroed delay line. NaN or infinite values are refused, and so is a
 // design whose working memory would exceed 1 GiB.
 #pragma once

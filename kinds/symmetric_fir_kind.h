@@ -1,5 +1,5 @@
 // Symmetric (linear-phase) FIR filter kind (type id 3): a CSymmetricFIRFilter designed from a
-// band specification by one of four approximation methods, optionally shaped by a window.
+// band layout by one of four approximation methods, optionally shaped by a window.
 // Its INI section is its name, "Фильтр с симметричной КИХ".
 //
 // Band tables: edges in Hz (two per band: lower, upper), one desired magnitude and one weight per

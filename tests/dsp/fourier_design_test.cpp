@@ -91,7 +91,7 @@ TEST(FourierDesign, RefusesWhatDoesNotValidate) {
     std::vector<double> h{9.0};
     EXPECT_FALSE(engine.Design(4, 2, kEdges, {1.0, 0.0}, h));
     EXPECT_FALSE(engine.Design(5, 1, {0.0, 0.5}, {1.0}, h));
-    EXPECT_FALSE(engine.Compute());  // Design left an invalid specification behind
+    EXPECT_FALSE(engine.Compute());  // Design left an invalid band layout behind
     EXPECT_EQ(h, std::vector<double>{9.0});
 }
 

@@ -12,7 +12,7 @@ namespace filters::lsq::test {
 namespace {
 
 // Contiguous intervals: edges[k] .. edges[k + 1] in Hz.
-using IntervalSpec = Specification;
+using IntervalSpec = BandLayout;
 
 bool Design(CSymmetricFIRFilter& filter, int taps, const IntervalSpec& s) {
     return test::Design(filter, &CSymmetricFIRFilter::InitByLMS, taps, s);
@@ -101,12 +101,12 @@ TEST(InitByLMS, AcceptsTheLastEdgeAtHalfTheRateAndEqualNeighbouringEdges) {
 
 // The tabulated normal equations give exactly the coefficients of the direct integrals.
 TEST(InitByLMS, EqualsTheDirectIntegralsBitForBit) {
-    for (const IntervalSpec* spec :
+    for (const IntervalSpec* layout :
          {&kLowPass, &kLowPassNoTransition, &kBandPassFreeBelow, &kWholeAxis}) {
         for (int taps : {3, 7, 15, 31}) {
-            SCOPED_TRACE(testing::Message() << "edges " << spec->edges[1] << ", taps " << taps);
+            SCOPED_TRACE(testing::Message() << "edges " << layout->edges[1] << ", taps " << taps);
             ExpectEqualsReference(&CSymmetricFIRFilter::InitByLMS, ReferenceDesignByIntervals,
-                                  taps, *spec);
+                                  taps, *layout);
         }
     }
 }

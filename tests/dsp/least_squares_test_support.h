@@ -16,7 +16,7 @@ inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Bands or intervals: edges in Hz, one desired value and one weight each.
-struct Specification {
+struct BandLayout {
     double rate;
     std::vector<double> edges;
     std::vector<double> desired;
@@ -36,14 +36,14 @@ inline std::vector<double> CoefficientsOf(const CSymmetricFIRFilter& filter) {
 }
 
 inline bool Design(CSymmetricFIRFilter& filter, DesignMember design, int taps,
-                   const Specification& s) {
+                   const BandLayout& s) {
     return (filter.*design)(taps, s.rate, s.Count(), s.edges.data(), s.desired.data(),
                             s.weights.data());
 }
 
 // The filter's design equals the direct integrals bit for bit.
 inline void ExpectEqualsReference(DesignMember design, ReferenceDesign reference, int taps,
-                                  const Specification& s) {
+                                  const BandLayout& s) {
     std::vector<double> direct;
     ASSERT_TRUE(reference(taps, s.rate, s.Count(), s.edges.data(), s.desired.data(),
                           s.weights.data(), direct));
@@ -67,7 +67,7 @@ inline double WorstError(const CFIRFilter& filter, double from, double to, doubl
 struct Refusal {
     const char* why;
     int taps;
-    Specification spec;
+    BandLayout layout;
     bool nullEdges = false;
     bool nullDesired = false;
     bool nullWeights = false;
@@ -75,7 +75,7 @@ struct Refusal {
 
 // Designs `good` with 5 taps and clocks a few samples, then expects the refused design to return
 // false and leave the coefficients, the delay line and the clocking state as they were.
-inline void ExpectRefusedAndUntouched(DesignMember design, const Specification& good,
+inline void ExpectRefusedAndUntouched(DesignMember design, const BandLayout& good,
                                       const Refusal& r) {
     SCOPED_TRACE(r.why);
     CSymmetricFIRFilter filter;
@@ -83,10 +83,10 @@ inline void ExpectRefusedAndUntouched(DesignMember design, const Specification& 
     for (float x : {1.0f, -2.0f, 3.0f}) filter.Clock(x);
     CSymmetricFIRFilter before = filter;
 
-    EXPECT_FALSE((filter.*design)(r.taps, r.spec.rate, r.spec.Count(),
-                                  r.nullEdges ? nullptr : r.spec.edges.data(),
-                                  r.nullDesired ? nullptr : r.spec.desired.data(),
-                                  r.nullWeights ? nullptr : r.spec.weights.data()));
+    EXPECT_FALSE((filter.*design)(r.taps, r.layout.rate, r.layout.Count(),
+                                  r.nullEdges ? nullptr : r.layout.edges.data(),
+                                  r.nullDesired ? nullptr : r.layout.desired.data(),
+                                  r.nullWeights ? nullptr : r.layout.weights.data()));
     EXPECT_EQ(CoefficientsOf(filter), CoefficientsOf(before));
     // Same delay line and clocking state: the next outputs, the first full ones among them, agree.
     for (float x : {0.5f, 4.0f, -1.0f}) EXPECT_EQ(filter.Clock(x), before.Clock(x));

@@ -11,7 +11,7 @@ namespace filters::lsq::test {
 namespace {
 
 // Bands edges[2b] .. edges[2b + 1] in Hz, transitions between them.
-using BandSpec = Specification;
+using BandSpec = BandLayout;
 
 bool Design(CSymmetricFIRFilter& filter, int taps, const BandSpec& s) {
     return test::Design(filter, &CSymmetricFIRFilter::InitByNewLMS, taps, s);
@@ -81,11 +81,11 @@ TEST(InitByNewLMS, LowPassMeetsItsBands) {
 
 // The tabulated normal equations give exactly the coefficients of the direct integrals.
 TEST(InitByNewLMS, EqualsTheDirectIntegralsBitForBit) {
-    for (const BandSpec* spec : {&kLowPass, &kWeightedBandPass, &kHighPass}) {
+    for (const BandSpec* layout : {&kLowPass, &kWeightedBandPass, &kHighPass}) {
         for (int taps : {3, 7, 15, 31}) {
-            SCOPED_TRACE(testing::Message() << "rate " << spec->rate << ", taps " << taps);
+            SCOPED_TRACE(testing::Message() << "rate " << layout->rate << ", taps " << taps);
             ExpectEqualsReference(&CSymmetricFIRFilter::InitByNewLMS, ReferenceDesignByBands,
-                                  taps, *spec);
+                                  taps, *layout);
         }
     }
 }

@@ -17,7 +17,7 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-struct Spec {
+struct Layout {
     int taps;
     double rate;
     std::vector<double> edges;  // Hz
@@ -27,9 +27,9 @@ struct Spec {
 };
 
 // The 31-tap low-pass: pass band 0-100 Hz, stop band 150-500 Hz at 1 kHz.
-Spec LowPass(int taps = 31) { return {taps, 1000.0, {0, 100, 150, 500}, {1, 0}, {1, 1}, 1}; }
+Layout LowPass(int taps = 31) { return {taps, 1000.0, {0, 100, 150, 500}, {1, 0}, {1, 1}, 1}; }
 
-bool Design(CSymmetricFIRFilter& filter, const Spec& s) {
+bool Design(CSymmetricFIRFilter& filter, const Layout& s) {
     return filter.InitByRemez(s.taps, s.rate, static_cast<int>(s.desired.size()), s.edges.data(),
                               s.desired.data(), s.weights.data(), s.type);
 }
@@ -40,7 +40,7 @@ std::vector<double> Taps(const CFIRFilter& filter) {
     return h;
 }
 
-std::vector<double> Normalised(const Spec& s) {
+std::vector<double> Normalised(const Layout& s) {
     std::vector<double> e;
     for (double edge : s.edges) e.push_back(edge / s.rate);
     return e;
@@ -78,7 +78,7 @@ void ExpectSymmetry(const std::vector<double>& h, double sign, double tolerance)
 TEST(RemezDesign, AcceptsTheBoundaryCasesOfTheSpecification) {
     struct Case {
         std::string name;
-        Spec spec;
+        Layout layout;
     };
     const std::vector<Case> cases = {
         {"two taps", LowPass(2)},
@@ -94,9 +94,9 @@ TEST(RemezDesign, AcceptsTheBoundaryCasesOfTheSpecification) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CSymmetricFIRFilter filter;
-        ASSERT_TRUE(Design(filter, c.spec));
+        ASSERT_TRUE(Design(filter, c.layout));
         const std::vector<double> h = Taps(filter);
-        ASSERT_EQ(h.size(), static_cast<std::size_t>(c.spec.taps));
+        ASSERT_EQ(h.size(), static_cast<std::size_t>(c.layout.taps));
         EXPECT_TRUE(std::all_of(h.begin(), h.end(), [](double v) { return std::isfinite(v); }));
     }
     CSymmetricFIRFilter negative;
@@ -107,44 +107,44 @@ TEST(RemezDesign, AcceptsTheBoundaryCasesOfTheSpecification) {
 TEST(RemezDesign, RefusesBadSpecificationsAndLeavesTheFilterAlone) {
     struct Case {
         std::string name;
-        Spec spec;
+        Layout layout;
         bool nullEdges = false;
         bool nullDesired = false;
         bool nullWeights = false;
     };
-    const Spec good = LowPass();
+    const Layout good = LowPass();
     auto with = [&](auto change) {
-        Spec s = good;
+        Layout s = good;
         change(s);
         return s;
     };
     const std::vector<Case> cases = {
-        {"one tap", with([](Spec& s) { s.taps = 1; })},
-        {"negative taps", with([](Spec& s) { s.taps = -5; })},
-        {"more taps than the limit", with([](Spec& s) { s.taps = kRemezMaxTaps + 1; })},
-        {"zero rate", with([](Spec& s) { s.rate = 0; })},
-        {"negative rate", with([](Spec& s) { s.rate = -1000; })},
-        {"NaN rate", with([](Spec& s) { s.rate = kNaN; })},
-        {"infinite rate", with([](Spec& s) { s.rate = kInf; })},
-        {"no bands", with([](Spec& s) { s.edges.clear(); s.desired.clear(); s.weights.clear(); })},
-        {"type 0", with([](Spec& s) { s.type = 0; })},
-        {"type 4", with([](Spec& s) { s.type = 4; })},
+        {"one tap", with([](Layout& s) { s.taps = 1; })},
+        {"negative taps", with([](Layout& s) { s.taps = -5; })},
+        {"more taps than the limit", with([](Layout& s) { s.taps = kRemezMaxTaps + 1; })},
+        {"zero rate", with([](Layout& s) { s.rate = 0; })},
+        {"negative rate", with([](Layout& s) { s.rate = -1000; })},
+        {"NaN rate", with([](Layout& s) { s.rate = kNaN; })},
+        {"infinite rate", with([](Layout& s) { s.rate = kInf; })},
+        {"no bands", with([](Layout& s) { s.edges.clear(); s.desired.clear(); s.weights.clear(); })},
+        {"type 0", with([](Layout& s) { s.type = 0; })},
+        {"type 4", with([](Layout& s) { s.type = 4; })},
         {"null edges", good, true},
         {"null desired", good, false, true},
         {"null weights", good, false, false, true},
-        {"same desired value in neighbouring bands", with([](Spec& s) { s.desired = {1, 1}; })},
-        {"negative desired value", with([](Spec& s) { s.desired = {1, -0.5}; })},
-        {"NaN desired value", with([](Spec& s) { s.desired = {1, kNaN}; })},
+        {"same desired value in neighbouring bands", with([](Layout& s) { s.desired = {1, 1}; })},
+        {"negative desired value", with([](Layout& s) { s.desired = {1, -0.5}; })},
+        {"NaN desired value", with([](Layout& s) { s.desired = {1, kNaN}; })},
         {"NaN desired value in a single band", {31, 1000, {0, 500}, {kNaN}, {1}, 1}},
-        {"zero weight", with([](Spec& s) { s.weights = {1, 0}; })},
-        {"negative weight", with([](Spec& s) { s.weights = {-1, 1}; })},
-        {"NaN weight", with([](Spec& s) { s.weights = {1, kNaN}; })},
-        {"infinite weight", with([](Spec& s) { s.weights = {kInf, 1}; })},
-        {"negative edge", with([](Spec& s) { s.edges[0] = -1; })},
-        {"falling edges", with([](Spec& s) { s.edges = {0, 150, 100, 500}; })},
-        {"NaN edge", with([](Spec& s) { s.edges[1] = kNaN; })},
+        {"zero weight", with([](Layout& s) { s.weights = {1, 0}; })},
+        {"negative weight", with([](Layout& s) { s.weights = {-1, 1}; })},
+        {"NaN weight", with([](Layout& s) { s.weights = {1, kNaN}; })},
+        {"infinite weight", with([](Layout& s) { s.weights = {kInf, 1}; })},
+        {"negative edge", with([](Layout& s) { s.edges[0] = -1; })},
+        {"falling edges", with([](Layout& s) { s.edges = {0, 150, 100, 500}; })},
+        {"NaN edge", with([](Layout& s) { s.edges[1] = kNaN; })},
         {"infinite edge", {31, 1000, {0, 100, 150, kInf}, {1, 0}, {1, 1}, 3}},
-        {"type 1 above fs/2", with([](Spec& s) { s.edges[3] = 500.001; })},
+        {"type 1 above fs/2", with([](Layout& s) { s.edges[3] = 500.001; })},
         {"grid smaller than the extremal set", {101, 1000, {100, 101}, {1}, {1}, 1}},
         {"single grid point", {2, 1000, {0, 10}, {1}, {1}, 1}},
         {"type 3 grid left empty by the dropped upper edge", {2, 1000, {0, 20}, {1}, {1}, 3}},
@@ -165,7 +165,7 @@ TEST(RemezDesign, RefusesBadSpecificationsAndLeavesTheFilterAlone) {
             filter.Clock(x);
             reference.Clock(x);
         }
-        const Spec& s = c.spec;
+        const Layout& s = c.layout;
         EXPECT_FALSE(filter.Initialization(
             s.taps, s.rate, static_cast<int>(s.desired.size()),
             c.nullEdges ? nullptr : s.edges.data(), c.nullDesired ? nullptr : s.desired.data(),
@@ -177,7 +177,7 @@ TEST(RemezDesign, RefusesBadSpecificationsAndLeavesTheFilterAlone) {
 }
 
 TEST(RemezDesign, InitByRemezIsInitialization) {
-    const Spec s = {31, 1000, {50, 450}, {1}, {1}, 3};
+    const Layout s = {31, 1000, {50, 450}, {1}, {1}, 3};
     CSymmetricFIRFilter direct;
     CSymmetricFIRFilter forwarded;
     ASSERT_TRUE(direct.Initialization(s.taps, s.rate, 1, s.edges.data(), s.desired.data(),
@@ -276,7 +276,7 @@ TEST(RemezExchange, OnePassThinningEqualsRescanningAfterEveryRemoval) {
 }
 
 TEST(RemezGrid, LowPassGridRunsBandByBandToTheExactEdges) {
-    const Spec s = LowPass();  // r = 16: ceil(25.6) + ceil(89.6) points
+    const Layout s = LowPass();  // r = 16: ceil(25.6) + ceil(89.6) points
     RemezGrid grid;
     ASSERT_TRUE(BuildRemezGrid(s.taps, s.type, Normalised(s), s.desired, s.weights, grid));
     ASSERT_EQ(grid.frequency.size(), 26u + 90u);
@@ -299,7 +299,7 @@ TEST(RemezGrid, LowPassGridRunsBandByBandToTheExactEdges) {
 }
 
 TEST(RemezGrid, EvenTapsDivideByTheCosineFactor) {
-    const Spec s = {30, 1000, {0, 100, 150, 400}, {2, 0.5}, {3, 1}, 1};
+    const Layout s = {30, 1000, {0, 100, 150, 400}, {2, 0.5}, {3, 1}, 1};
     RemezGrid grid;
     ASSERT_TRUE(BuildRemezGrid(s.taps, s.type, Normalised(s), s.desired, s.weights, grid));
     ASSERT_FALSE(grid.frequency.empty());
@@ -394,7 +394,7 @@ TEST(RemezGrid, RefusesMalformedBandsAndGridsTheExtremalSetDoesNotFit) {
 TEST(RemezResponse, ImpulseResponseHasTheSymmetryOfItsType) {
     struct Case {
         std::string name;
-        Spec spec;
+        Layout layout;
         double sign;
     };
     const std::vector<Case> cases = {
@@ -411,7 +411,7 @@ TEST(RemezResponse, ImpulseResponseHasTheSymmetryOfItsType) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CSymmetricFIRFilter filter;
-        ASSERT_TRUE(Design(filter, c.spec));
+        ASSERT_TRUE(Design(filter, c.layout));
         const std::vector<double> h = Taps(filter);
         EXPECT_TRUE(std::all_of(h.begin(), h.end(), [](double v) { return std::isfinite(v); }));
         ExpectSymmetry(h, c.sign, 1e-12);
@@ -435,7 +435,7 @@ TEST(RemezResponse, LowPassIsEquiripple) {
     }
     // Weighting the stop band ten times trades ripple: the pass band gets about ten times more.
     CSymmetricFIRFilter weighted;
-    Spec s = LowPass();
+    Layout s = LowPass();
     s.weights = {1, 10};
     ASSERT_TRUE(Design(weighted, s));
     const std::vector<double> h = Taps(weighted);
