@@ -1,6 +1,7 @@
 #include "app/arguments.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/number_text.h"
 
@@ -40,6 +41,13 @@ std::vector<std::string> Arguments::Unused() const {
         if (m_taken.count(name) == 0) unused.push_back("--" + name);
     }
     return unused;
+}
+
+bool WantsHelp(int argc, char** argv) {
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+    }
+    return false;
 }
 
 int Fail(int code, const std::string& message) {

@@ -33,6 +33,9 @@ private:
     std::string m_error;
 };
 
+// True when the words hold --help or -h (checked before parsing: --help takes no value).
+bool WantsHelp(int argc, char** argv);
+
 // Prints "filters: <message>" on standard error and returns code.
 int Fail(int code, const std::string& message);
 

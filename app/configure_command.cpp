@@ -8,6 +8,7 @@
 
 #include "app/arguments.h"
 #include "app/commands.h"
+#include "app/filter_handle.h"
 #include "app/settings_file.h"
 #include "app/window_names.h"
 #include "manager/filter_factory.h"
@@ -23,11 +24,6 @@ constexpr const char* kFirUsage =
     "usage: filters configure-fir --settings FILE --rate FS --taps N "
     "--bands \"lo hi desired weight; lo hi desired weight\" [--window NAME --alpha A --beta B]";
 constexpr int kMaxIirOrder = 64;
-
-struct FilterDeleter {
-    void operator()(IFilter* filter) const { CFilterFactory::DestroyFilter(filter); }
-};
-using FilterHandle = std::unique_ptr<IFilter, FilterDeleter>;
 
 std::string Num(double value) { return text::FormatGeneral(value, 10); }
 

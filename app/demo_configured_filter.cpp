@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/filter_handle.h"
 #include "dsp/spectrum_analyzer.h"
 #include "manager/filter_factory.h"
 #include "platform/number_text.h"
@@ -17,11 +18,6 @@ namespace filters::app {
 namespace {
 
 constexpr float kRate = 1000.0f;
-
-struct FilterDeleter {
-    void operator()(IFilter* filter) const { CFilterFactory::DestroyFilter(filter); }
-};
-using FilterHandle = std::unique_ptr<IFilter, FilterDeleter>;
 
 // 50 Hz at amplitude 1 plus 120 Hz at amplitude 0.5, one second at 1000 Hz.
 std::vector<float> TwoTones() {

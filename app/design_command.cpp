@@ -3,7 +3,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -196,11 +195,9 @@ std::optional<int> TakeSmallInt(Arguments& args, const std::string& name, bool& 
 }  // namespace
 
 int DesignCommand(int argc, char** argv) {
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("%s\n", kUsage);
-            return kExitOk;
-        }
+    if (WantsHelp(argc, argv)) {
+        std::printf("%s\n", kUsage);
+        return kExitOk;
     }
     Arguments args;
     if (!args.Parse(argc, argv)) return UsageError(args.Error());

@@ -9,6 +9,7 @@
 
 #include "app/arguments.h"
 #include "app/commands.h"
+#include "app/filter_handle.h"
 #include "app/settings_file.h"
 #include "manager/filter_factory.h"
 #include "platform/number_text.h"
@@ -19,11 +20,6 @@ namespace {
 constexpr const char* kUsage =
     "usage: filters run --settings FILE [--rate FS] [--block N] [--format text|f32] [IN [OUT]]";
 constexpr long long kMaxBlock = 1 << 24;
-
-struct FilterDeleter {
-    void operator()(IFilter* filter) const { CFilterFactory::DestroyFilter(filter); }
-};
-using FilterHandle = std::unique_ptr<IFilter, FilterDeleter>;
 
 struct FileCloser {
     void operator()(std::FILE* file) const {

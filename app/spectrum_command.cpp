@@ -1,7 +1,6 @@
 // filters spectrum --rate FS [FILE]: the amplitude spectrum of a list of samples.
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <new>
@@ -80,11 +79,9 @@ Samples ReadSamples(std::istream& in) {
 }
 
 int Run(int argc, char** argv) {
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("%s\n", kUsage);
-            return kExitOk;
-        }
+    if (WantsHelp(argc, argv)) {
+        std::printf("%s\n", kUsage);
+        return kExitOk;
     }
     Arguments args;
     if (!args.Parse(argc, argv)) return UsageError(args.Error());

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace filters::design {
 
@@ -18,6 +19,14 @@ inline bool AllFinite(const double* values, long long count) {
         if (!std::isfinite(values[i])) return false;
     }
     return true;
+}
+
+// Band edges in Hz divided by the sample rate: cycles per sample, 0.5 being Nyquist.
+// May throw std::bad_alloc; callers catch it.
+inline std::vector<double> NormalisedEdges(const double* edges, long long count, double rate) {
+    std::vector<double> normalised(static_cast<std::size_t>(count));
+    for (long long i = 0; i < count; ++i) normalised[i] = edges[i] / rate;
+    return normalised;
 }
 
 }  // namespace filters::design

@@ -90,8 +90,7 @@ bool DesignByBands(int taps, double rate, int bands, const double* edges, const 
         return false;
     }
     try {
-        std::vector<double> normalised(static_cast<std::size_t>(edgeCount));
-        for (long long i = 0; i < edgeCount; ++i) normalised[i] = edges[i] / rate;
+        const std::vector<double> normalised = design::NormalisedEdges(edges, edgeCount, rate);
         const std::vector<double> wanted(desired, desired + bands);
         const std::vector<double> weighting(weights, weights + bands);
         CNewLeastSquaresSolver solver;

@@ -453,8 +453,8 @@ bool CSymmetricFIRFilter::Initialization(int taps, double rate, int bands, const
     }
 
     try {
-        std::vector<double> normalised(static_cast<std::size_t>(edgeCount));
-        for (long long i = 0; i < edgeCount; ++i) normalised[i] = edges[i] / rate;
+        const std::vector<double> normalised =
+            filters::design::NormalisedEdges(edges, edgeCount, rate);
         const std::vector<double> wanted(desired, desired + bands);
         const std::vector<double> weighting(weights, weights + bands);
         std::vector<double> h;
