@@ -1,5 +1,6 @@
 #include "app/arguments.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -77,34 +78,28 @@ std::optional<long long> TakeInt(Arguments& args, const std::string& name, bool&
     return value;
 }
 
-std::optional<std::vector<double>> TakeList(Arguments& args, const std::string& name, bool& failed,
-                                            bool allowSemicolon) {
+std::optional<std::vector<double>> TakeList(Arguments& args, const std::string& name, bool& failed) {
     const auto text = args.Take(name);
     if (!text) return std::nullopt;
-    std::vector<double> values;
-    std::string word;
-    auto flush = [&]() {
-        if (word.empty()) return true;
-        const auto value = text::ParseDouble(word);
-        word.clear();
-        if (!value) return false;
-        values.push_back(*value);
-        return true;
-    };
-    bool bad = false;
-    for (const char c : *text) {
-        const bool separator = c == ' ' || c == '\t' || c == ',' || (allowSemicolon && c == ';');
-        if (!separator) {
-            word.push_back(c);
-        } else if (!flush()) {
-            bad = true;
-            break;
-        }
-    }
-    if (bad || !flush() || values.empty()) {
+    auto values = ParseNumberList(*text);
+    if (!values || values->empty()) {
         Fail(kExitUsage, "--" + name + " must be a list of numbers (got \"" + *text + "\")");
         failed = true;
         return std::nullopt;
+    }
+    return values;
+}
+
+std::optional<std::vector<double>> ParseNumberList(std::string_view text) {
+    std::vector<double> values;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find_first_of(" \t,", start), text.size());
+        if (end > start) {
+            const auto value = text::ParseDouble(text.substr(start, end - start));
+            if (!value) return std::nullopt;
+            values.push_back(*value);
+        }
+        start = end + 1;
     }
     return values;
 }

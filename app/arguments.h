@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace filters::app {
@@ -43,8 +44,11 @@ int Fail(int code, const std::string& message);
 // naming the option and set failed.
 std::optional<double> TakeDouble(Arguments& args, const std::string& name, bool& failed);
 std::optional<long long> TakeInt(Arguments& args, const std::string& name, bool& failed);
-// A list of numbers separated by white space (or by ';' when allowSemicolon), e.g. "0 100 150 500".
-std::optional<std::vector<double>> TakeList(Arguments& args, const std::string& name, bool& failed,
-                                            bool allowSemicolon = false);
+// A list of at least one number, e.g. "0 100 150 500" (as ParseNumberList).
+std::optional<std::vector<double>> TakeList(Arguments& args, const std::string& name, bool& failed);
+
+// The numbers of a text, separated by spaces, tabs or commas; empty when the text holds only
+// separators, nullopt when a word is not a number.
+std::optional<std::vector<double>> ParseNumberList(std::string_view text);
 
 }  // namespace filters::app

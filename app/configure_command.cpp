@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/arguments.h"
@@ -62,25 +63,13 @@ std::string CheckIir(double rate, double cutoff, long long order, double fourth,
 
 // "lo hi desired weight; ..." into bands; false on a malformed list.
 bool ParseBands(const std::string& text, std::vector<FIR_BAND>& bands) {
+    const std::string_view all = text;
     std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find(';', start), text.size());
-        std::vector<double> values;
-        std::string word;
-        for (std::size_t i = start; i <= end; ++i) {
-            const char c = i < end ? text[i] : ' ';
-            if (c == ' ' || c == '\t' || c == ',') {
-                if (word.empty()) continue;
-                const auto value = text::ParseDouble(word);
-                if (!value) return false;
-                values.push_back(*value);
-                word.clear();
-            } else {
-                word.push_back(c);
-            }
-        }
-        if (values.size() != 4) return false;
-        bands.push_back({values[0], values[1], values[2], values[3]});
+    while (start <= all.size()) {
+        const std::size_t end = std::min(all.find(';', start), all.size());
+        const auto values = ParseNumberList(all.substr(start, end - start));
+        if (!values || values->size() != 4) return false;
+        bands.push_back({(*values)[0], (*values)[1], (*values)[2], (*values)[3]});
         start = end + 1;
     }
     return !bands.empty();
