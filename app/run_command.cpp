@@ -28,6 +28,14 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// f32 streams are little-endian: on a big-endian machine each sample's bytes are reversed (both
+// ways, as the swap undoes itself); elsewhere nothing is done.
+void SwapIfBigEndian(std::vector<float>& samples) {
+    if constexpr (std::endian::native == std::endian::big) {
+        for (float& v : samples) v = std::bit_cast<float>(__builtin_bswap32(std::bit_cast<std::uint32_t>(v)));
+    }
+}
+
 // Reads up to count samples; false with error set when the input holds something else.
 class SampleReader {
 public:
@@ -56,9 +64,7 @@ private:
                 return false;
             }
         }
-        if constexpr (std::endian::native == std::endian::big) {
-            for (float& v : block) v = std::bit_cast<float>(__builtin_bswap32(std::bit_cast<std::uint32_t>(v)));
-        }
+        SwapIfBigEndian(block);
         return true;
     }
 
@@ -98,13 +104,12 @@ private:
     long long m_line = 0;
 };
 
-bool WriteBlock(std::FILE* out, const std::vector<float>& block, bool binary) {
+// Writes a filtered block; in f32 the block's bytes are put in file order in place (the next
+// block is filtered into it afresh), so no block is copied.
+bool WriteBlock(std::FILE* out, std::vector<float>& block, bool binary) {
     if (binary) {
-        std::vector<float> copy = block;
-        if constexpr (std::endian::native == std::endian::big) {
-            for (float& v : copy) v = std::bit_cast<float>(__builtin_bswap32(std::bit_cast<std::uint32_t>(v)));
-        }
-        return std::fwrite(copy.data(), sizeof(float), copy.size(), out) == copy.size();
+        SwapIfBigEndian(block);
+        return std::fwrite(block.data(), sizeof(float), block.size(), out) == block.size();
     }
     std::string text;
     text.reserve(block.size() * 16);
