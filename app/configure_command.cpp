@@ -12,7 +12,6 @@
 #include "app/filter_handle.h"
 #include "app/settings_file.h"
 #include "app/window_names.h"
-#include "manager/filter_factory.h"
 #include "platform/number_text.h"
 
 namespace filters::app {
@@ -27,21 +26,6 @@ constexpr const char* kFirUsage =
 constexpr int kMaxIirOrder = 64;
 
 std::string Num(double value) { return text::FormatGeneral(value, 10); }
-
-// A manager that holds what FILE holds already, so that configuring one kind keeps the others.
-// The file itself is not touched until the final save.
-FilterHandle OpenSettings(const std::string& path, std::string& error) {
-    FilterHandle filter(CFilterFactory::NewFilter());
-    if (!filter) {
-        error = "out of memory";
-        return nullptr;
-    }
-    if (FileExists(path) && LoadSettingsCopy(*filter, path) == LoadResult::Unreadable) {
-        error = "cannot read the settings file \"" + path + "\"";
-        return nullptr;
-    }
-    return filter;
-}
 
 int Save(IFilter& filter, const std::string& path) {
     if (!filter.SaveSettings(path))
@@ -136,7 +120,7 @@ int ConfigureIirCommand(int argc, char** argv) {
     const std::string problem = CheckIir(*rate, *cutoff, *order, *fourth, fourthName);
     if (!problem.empty()) return Fail(kExitRejected, problem);
     std::string error;
-    FilterHandle filter = OpenSettings(*settings, error);
+    FilterHandle filter = OpenSettings(*settings, MissingFile::kStartAfresh, error);
     if (!filter) return Fail(kExitRejected, error);
     if (!filter->SetIIRFilter(static_cast<float>(*rate), static_cast<float>(*cutoff),
                               static_cast<int>(*order), static_cast<float>(*fourth), index))
@@ -173,7 +157,7 @@ int ConfigureFirCommand(int argc, char** argv) {
     if (!problem.empty()) return Fail(kExitRejected, problem);
     if (*taps > 1 << 20) return Fail(kExitRejected, "--taps must be at most 1048576 (got " + std::to_string(*taps) + ")");
     std::string error;
-    FilterHandle filter = OpenSettings(*settings, error);
+    FilterHandle filter = OpenSettings(*settings, MissingFile::kStartAfresh, error);
     if (!filter) return Fail(kExitRejected, error);
     if (!filter->SetFIRFilter(static_cast<float>(*rate), static_cast<int>(*taps), window->type,
                               alpha.value_or(0.0), beta.value_or(0.0), static_cast<int>(bands.size()), bands))

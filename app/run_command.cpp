@@ -11,7 +11,6 @@
 #include "app/commands.h"
 #include "app/filter_handle.h"
 #include "app/settings_file.h"
-#include "manager/filter_factory.h"
 #include "platform/number_text.h"
 
 namespace filters::app {
@@ -141,15 +140,9 @@ int RunCommand(int argc, char** argv) {
                                     " (got " + std::to_string(block) + ")");
     const bool binary = format == "f32";
 
-    FilterHandle filter(CFilterFactory::NewFilter());
-    if (!filter) return Fail(kExitRejected, "out of memory");
-    switch (LoadSettingsCopy(*filter, *settings)) {
-        case LoadResult::Unreadable:
-            return Fail(kExitRejected, "cannot read the settings file \"" + *settings + "\"");
-        case LoadResult::Incomplete:
-        case LoadResult::Loaded:
-            break;  // what matters is whether the current filter is designed, checked below
-    }
+    std::string error;
+    FilterHandle filter = OpenSettings(*settings, MissingFile::kRefuse, error);
+    if (!filter) return Fail(kExitRejected, error);
     if (rate && !filter->SetSampleRate(static_cast<float>(*rate)))
         return Fail(kExitRejected, "--rate must be a number above 0 (got " + text::FormatGeneral(*rate, 10) + ")");
     std::vector<float> probe;
@@ -166,7 +159,6 @@ int RunCommand(int argc, char** argv) {
 
     SampleReader reader(in.get(), binary);
     std::vector<float> samples, filtered;
-    std::string error;
     while (!reader.AtEnd()) {
         if (!reader.Read(static_cast<std::size_t>(block), samples, error)) return Fail(kExitRejected, error);
         if (samples.empty()) break;

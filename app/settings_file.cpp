@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "manager/ifilter.h"
+#include "manager/filter_factory.h"
 
 namespace filters::app {
 
@@ -32,12 +32,20 @@ TempCopy::~TempCopy() {
     if (Ok()) std::remove(m_path.c_str());
 }
 
-bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
-
-LoadResult LoadSettingsCopy(IFilter& filter, const std::string& path) {
+FilterHandle OpenSettings(const std::string& path, MissingFile missing, std::string& error) {
+    FilterHandle filter(CFilterFactory::NewFilter());
+    if (!filter) {
+        error = "out of memory";
+        return nullptr;
+    }
+    if (missing == MissingFile::kStartAfresh && access(path.c_str(), F_OK) != 0) return filter;
     const TempCopy copy(path);
-    if (!copy.Ok()) return LoadResult::Unreadable;
-    return filter.LoadSettings(copy.Path()) ? LoadResult::Loaded : LoadResult::Incomplete;
+    if (!copy.Ok()) {
+        error = "cannot read the settings file \"" + path + "\"";
+        return nullptr;
+    }
+    filter->LoadSettings(copy.Path());  // complete or not: the caller checks what it needs
+    return filter;
 }
 
 }  // namespace filters::app

@@ -4,7 +4,7 @@
 
 #include <string>
 
-class IFilter;
+#include "app/filter_handle.h"
 
 namespace filters::app {
 
@@ -23,12 +23,17 @@ private:
     std::string m_path;
 };
 
-enum class LoadResult { Loaded, Incomplete, Unreadable };
+// What OpenSettings makes of a path where there is no file.
+enum class MissingFile {
+    kRefuse,      // an error, as for a file that cannot be read
+    kStartAfresh  // a filter with nothing loaded, for a settings file yet to be written
+};
 
-// Loaded: every value read and the current kind designed. Incomplete: the file was read but the
-// library's load reported a missing or bad value. Unreadable: no such file, or it cannot be read.
-LoadResult LoadSettingsCopy(IFilter& filter, const std::string& path);
-
-bool FileExists(const std::string& path);
+// A new filter holding what the settings file holds, loaded from a private copy: configuring one
+// kind then keeps the others, and the file is not touched until the caller saves. A load that
+// finds values missing or bad still gives the filter; the caller checks what it needs (run: that
+// the current filter is designed). Null, with error set to a one-line message, when memory is
+// short or the file cannot be read.
+FilterHandle OpenSettings(const std::string& path, MissingFile missing, std::string& error);
 
 }  // namespace filters::app
