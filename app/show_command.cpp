@@ -25,16 +25,12 @@ void Line(const std::string& label, const std::string& value) {
     std::printf("%-20s %s\n", (label + ":").c_str(), value.c_str());
 }
 
-void ShowIir(const CIIRKind<CButterworthCascade>* butterworth, const CIIRKind<CChebyshevCascade>* chebyshev) {
-    const float cutoff = butterworth ? butterworth->GetCutoff() : chebyshev->GetCutoff();
-    const float order = butterworth ? butterworth->GetOrder() : chebyshev->GetOrder();
-    Line("cut-off", FormatFixed(cutoff, 3) + " Hz");
-    Line("order", text::FormatInt(static_cast<long long>(order)));
-    if (butterworth) {
-        Line("attenuation", FormatFixed(static_cast<const CButterworthFilter*>(butterworth)->GetAttenuation(), 3) + " dB");
-    } else {
-        Line("ripple", FormatFixed(static_cast<const CChebyshevFilter*>(chebyshev)->GetRipple(), 3) + " dB");
-    }
+// What the two IIR kinds share, then the kind's own level in dB.
+template <class Cascade>
+void ShowIir(const CIIRKind<Cascade>& kind, const char* levelLabel, float level) {
+    Line("cut-off", FormatFixed(kind.GetCutoff(), 3) + " Hz");
+    Line("order", text::FormatInt(static_cast<long long>(kind.GetOrder())));
+    Line(levelLabel, FormatFixed(level, 3) + " dB");
 }
 
 void ShowFir(const CSymmetricFIRKind& fir) {
@@ -83,8 +79,16 @@ int ShowCommand(int argc, char** argv) {
     Line("current filter", kind->GetName() + " (" + text::FormatInt(set.GetCurrentIndex()) + ")");
     Line("sample rate", FormatFixed(set.GetSampleRate(), 1) + " Hz");
     switch (set.GetCurrentIndex()) {
-        case 0: ShowIir(static_cast<const CButterworthFilter*>(kind), nullptr); break;
-        case 1: ShowIir(nullptr, static_cast<const CChebyshevFilter*>(kind)); break;
+        case 0: {
+            const auto& butterworth = static_cast<const CButterworthFilter&>(*kind);
+            ShowIir(butterworth, "attenuation", butterworth.GetAttenuation());
+            break;
+        }
+        case 1: {
+            const auto& chebyshev = static_cast<const CChebyshevFilter&>(*kind);
+            ShowIir(chebyshev, "ripple", chebyshev.GetRipple());
+            break;
+        }
         default: ShowFir(*static_cast<const CSymmetricFIRKind*>(kind)); break;
     }
     Line("designed", kind->IsSynthesized() ? "yes" : "no");
