@@ -79,12 +79,12 @@ int ShowCommand(int argc, char** argv) {
     Line("current filter", kind->GetName() + " (" + text::FormatInt(set.GetCurrentIndex()) + ")");
     Line("sample rate", FormatFixed(set.GetSampleRate(), 1) + " Hz");
     switch (set.GetCurrentIndex()) {
-        case 0: {
+        case CFilterSet::kButterworth: {
             const auto& butterworth = static_cast<const CButterworthFilter&>(*kind);
             ShowIir(butterworth, "attenuation", butterworth.GetAttenuation());
             break;
         }
-        case 1: {
+        case CFilterSet::kChebyshev: {
             const auto& chebyshev = static_cast<const CChebyshevFilter&>(*kind);
             ShowIir(chebyshev, "ripple", chebyshev.GetRipple());
             break;

@@ -5,12 +5,6 @@
 #include "kinds/symmetric_fir_kind.h"
 #include "manager/settings_store.h"
 
-namespace {
-constexpr int kButterworth = 0;
-constexpr int kChebyshev = 1;
-constexpr int kSymmetricFir = 2;
-}  // namespace
-
 CFilterManager::CFilterManager() = default;
 
 CFilterManager::~CFilterManager() = default;
@@ -26,10 +20,10 @@ bool CFilterManager::SetIIRFilter(float rate, float cutoff, int order, float fou
     m_current.store(m_set.KindAt(kind));
     m_set.SetCurrentIndex(kind);
     switch (kind) {
-        case kButterworth:
+        case CFilterSet::kButterworth:
             return static_cast<CButterworthFilter*>(m_set.KindAt(kind))
                 ->SetParamsAndSynthesize(rate, cutoff, order, fourth);
-        case kChebyshev:
+        case CFilterSet::kChebyshev:
             return static_cast<CChebyshevFilter*>(m_set.KindAt(kind))
                 ->SetParamsAndSynthesize(rate, cutoff, order, fourth);
         default:
@@ -42,9 +36,9 @@ bool CFilterManager::SetFIRFilter(float rate, int taps, int window, double alpha
     std::lock_guard<std::mutex> guard(m_lock);
     m_set.SetSampleRate(rate);
     PublishRate();
-    auto* fir = static_cast<CSymmetricFIRKind*>(m_set.KindAt(kSymmetricFir));
+    auto* fir = static_cast<CSymmetricFIRKind*>(m_set.KindAt(CFilterSet::kSymmetricFir));
     m_current.store(fir);
-    m_set.SetCurrentIndex(kSymmetricFir);
+    m_set.SetCurrentIndex(CFilterSet::kSymmetricFir);
     // Hosts always get the equiripple design.
     return fir->SetParamsAndSynthesize(rate, taps, AM_REMEZ, window, alpha, beta, bands,
                                        std::move(bandData));

@@ -36,6 +36,7 @@ CFilterSet::CFilterSet() {
     } catch (const std::bad_alloc&) {
         return;  // no kinds at all: KindAt gives null, Load and Synthesize refuse
     }
+    // In index order: kButterworth, kChebyshev, kSymmetricFir.
     m_kinds.push_back(MakeKind<CButterworthFilter>(0));
     m_kinds.push_back(MakeKind<CChebyshevFilter>(1));
     m_kinds.push_back(MakeKind<CSymmetricFIRKind>(3));

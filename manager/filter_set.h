@@ -13,7 +13,11 @@ class QWidget;
 
 class FILTERS_EXPORT CFilterSet {
 public:
-    static constexpr int kKindCount = 3;  // 0 Butterworth, 1 Chebyshev, 2 symmetric FIR
+    // The kinds' indexes, which are also the kind numbers IFilter::SetIIRFilter takes.
+    static constexpr int kButterworth = 0;
+    static constexpr int kChebyshev = 1;
+    static constexpr int kSymmetricFir = 2;
+    static constexpr int kKindCount = 3;
 
     CFilterSet();  // kinds with type ids 0, 1 and 3; index 0; rate -1
     CFilterSet(const CFilterSet&) = delete;
