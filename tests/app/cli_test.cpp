@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -11,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace {
+
+using filters::testing::ReadBytes;
+using filters::testing::TempDir;
 
 struct Result {
     int code = -1;
@@ -29,17 +33,6 @@ Result RunHost(const std::string& arguments) {
     const int status = pclose(pipe);
     result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
-}
-
-std::string TempPath(const char* stem) {
-    return std::string("/tmp/filters-cli-") + stem + "-" + std::to_string(getpid());
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 TEST(FiltersHost, UnknownCommandAndBadSyntaxAreUsageErrors) {
@@ -90,7 +83,8 @@ TEST(FiltersHost, DesignPrintsEveryCoefficientAtFullPrecision) {
 }
 
 TEST(FiltersHost, SpectrumOfAStretchedSignal) {
-    const std::string input = TempPath("five.txt");
+    const TempDir dir;
+    const std::string input = dir.File("five.txt");
     {
         std::ofstream in(input);
         in << "1 2\n3\n\n4 5\n";
@@ -103,13 +97,12 @@ TEST(FiltersHost, SpectrumOfAStretchedSignal) {
     int values = 0;
     while (std::getline(lines, line)) values += line.rfind("#", 0) == 0 ? 0 : 1;
     EXPECT_EQ(values, 4);
-    std::remove(input.c_str());
 }
 
 TEST(FiltersHost, ConfigureThenRunTextStream) {
-    const std::string settings = TempPath("iir.ini");
-    const std::string input = TempPath("in.txt");
-    std::remove(settings.c_str());
+    const TempDir dir;
+    const std::string settings = dir.File("iir.ini");
+    const std::string input = dir.File("in.txt");
     Result r = RunHost("configure-iir --settings " + settings +
                    " --kind butterworth --rate 1000 --cutoff 50 --order 4 --attenuation 3");
     ASSERT_EQ(r.code, 0) << r.out;
@@ -130,16 +123,14 @@ TEST(FiltersHost, ConfigureThenRunTextStream) {
     r = RunHost("show --settings " + settings);
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("Фильтр Баттерворта"), std::string::npos) << r.out;
-    std::remove(settings.c_str());
-    std::remove(input.c_str());
 }
 
 TEST(FiltersHost, RefusedParametersLeaveTheSettingsFileAsItWas) {
-    const std::string settings = TempPath("keep.ini");
-    std::remove(settings.c_str());
+    const TempDir dir;
+    const std::string settings = dir.File("keep.ini");
     ASSERT_EQ(RunHost("configure-iir --settings " + settings +
                   " --kind chebyshev --rate 1000 --cutoff 50 --order 2 --ripple 1").code, 0);
-    const std::string before = ReadAll(settings);
+    const std::string before = ReadBytes(settings);
     Result r = RunHost("configure-iir --settings " + settings +
                    " --kind chebyshev --rate 1000 --cutoff 700 --order 2 --ripple 1");
     EXPECT_EQ(r.code, 2);
@@ -148,14 +139,13 @@ TEST(FiltersHost, RefusedParametersLeaveTheSettingsFileAsItWas) {
     r = RunHost("configure-fir --settings " + settings +
             " --rate 1000 --taps 31 --bands \"0 100 1 1; 150 600 0 1\"");
     EXPECT_EQ(r.code, 2) << r.out;
-    EXPECT_EQ(ReadAll(settings), before);
-    std::remove(settings.c_str());
+    EXPECT_EQ(ReadBytes(settings), before);
 }
 
 TEST(FiltersHost, RunReportsWhatItCannotUse) {
-    const std::string settings = TempPath("run.ini");
-    const std::string input = TempPath("bad.txt");
-    std::remove(settings.c_str());
+    const TempDir dir;
+    const std::string settings = dir.File("run.ini");
+    const std::string input = dir.File("bad.txt");
     EXPECT_EQ(RunHost("run --settings /nonexistent/settings.ini /dev/null").code, 2);
 
     ASSERT_EQ(RunHost("configure-fir --settings " + settings +
@@ -169,15 +159,13 @@ TEST(FiltersHost, RunReportsWhatItCannotUse) {
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find("line 3"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "nothing of the unfiltered block: " << r.out;
-    std::remove(settings.c_str());
-    std::remove(input.c_str());
 }
 
 TEST(FiltersHost, RunStreamsRawFloats) {
-    const std::string settings = TempPath("f32.ini");
-    const std::string input = TempPath("in.f32");
-    const std::string output = TempPath("out.f32");
-    std::remove(settings.c_str());
+    const TempDir dir;
+    const std::string settings = dir.File("f32.ini");
+    const std::string input = dir.File("in.f32");
+    const std::string output = dir.File("out.f32");
     ASSERT_EQ(RunHost("configure-iir --settings " + settings +
                   " --kind butterworth --rate 1000 --cutoff 100 --order 2 --attenuation 3").code, 0);
     {
@@ -189,10 +177,7 @@ TEST(FiltersHost, RunStreamsRawFloats) {
     }
     const Result r = RunHost("run --settings " + settings + " --format f32 --rate 2000 " + input + " " + output);
     ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_EQ(ReadAll(output).size(), 4000u);
-    std::remove(settings.c_str());
-    std::remove(input.c_str());
-    std::remove(output.c_str());
+    EXPECT_EQ(ReadBytes(output).size(), 4000u);
 }
 
 }  // namespace

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -24,22 +23,6 @@ std::vector<float> Ramp(std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) v[i] = std::sin(0.05f * static_cast<float>(i));
     return v;
 }
-
-class TempFile {
-public:
-    TempFile() {
-        char name[] = "/tmp/filters-manager-test-XXXXXX";
-        const int fd = mkstemp(name);
-        close(fd);
-        std::remove(name);  // start without a file
-        m_path = name;
-    }
-    ~TempFile() { std::remove(m_path.c_str()); }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 const std::vector<FIR_BAND> kLowPass = {{0, 100, 1, 1}, {150, 500, 0, 1}};
 
@@ -110,7 +93,8 @@ TEST(FilterManager, DialogIsCancelledWithoutAUserInterface) {
 
 // Settings saved by one filter and loaded by another filter the same way, block for block.
 TEST(FilterManager, SavedSettingsFilterTheSameAfterLoading) {
-    TempFile file;
+    const filters::testing::TempDir dir;
+    const std::string path = dir.File("settings.ini");
     for (int kind = 0; kind < 3; ++kind) {
         auto first = NewFilter();
         if (kind < 2) {
@@ -118,9 +102,9 @@ TEST(FilterManager, SavedSettingsFilterTheSameAfterLoading) {
         } else {
             ASSERT_TRUE(first->SetFIRFilter(1000.0f, 31, 1, 0.54, 0.46, 2, kLowPass));
         }
-        ASSERT_TRUE(first->SaveSettings(file.Path()));
+        ASSERT_TRUE(first->SaveSettings(path));
         auto second = NewFilter();
-        ASSERT_TRUE(second->LoadSettings(file.Path())) << "kind " << kind;
+        ASSERT_TRUE(second->LoadSettings(path)) << "kind " << kind;
         EXPECT_EQ(second->GetSampleRate(), 1000.0f);
 
         // The saved filter has already run no samples, so both start from the same state.

@@ -4,15 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -21,14 +20,12 @@ constexpr auto kDuration = std::chrono::milliseconds(1500);
 // Every call that filters gives one output per input while the design, the rate and the
 // settings file change under it.
 TEST(FilterManagerStress, FilteringWhileReconfiguring) {
+    const filters::testing::TempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const std::string path = dir.File("settings.ini");
     IFilter* filter = CFilterFactory::NewFilter();
     ASSERT_NE(filter, nullptr);
     ASSERT_TRUE(filter->SetIIRFilter(1000.0f, 100.0f, 4, 3.0f, 0));
-
-    char path[] = "/tmp/filters-stress-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
 
     std::atomic<bool> stop{false};
     std::atomic<long> blocks{0}, refused{0}, badSizes{0};
@@ -60,7 +57,6 @@ TEST(FilterManagerStress, FilteringWhileReconfiguring) {
     }
     stop = true;
     filtering.join();
-    std::remove(path);
     CFilterFactory::DestroyFilter(filter);
 
     EXPECT_EQ(badSizes.load(), 0);
