@@ -24,6 +24,7 @@ constexpr const char* kFirUsage =
     "usage: filters configure-fir --settings FILE --rate FS --taps N "
     "--bands \"lo hi desired weight; lo hi desired weight\" [--window NAME --alpha A --beta B]";
 constexpr int kMaxIirOrder = 64;
+constexpr long long kMaxFirTaps = 1 << 20;
 
 std::string Num(double value) { return text::FormatGeneral(value, 10); }
 
@@ -82,6 +83,8 @@ std::string CheckFir(double rate, long long taps, const std::vector<FIR_BAND>& b
                    " and " + std::to_string(i + 1) + ")";
         previous = b.upperEdge;
     }
+    if (taps > kMaxFirTaps)  // after the bands: a faulty band is named first
+        return "--taps must be at most " + std::to_string(kMaxFirTaps) + " (got " + std::to_string(taps) + ")";
     return {};
 }
 
@@ -155,7 +158,6 @@ int ConfigureFirCommand(int argc, char** argv) {
 
     const std::string problem = CheckFir(*rate, *taps, bands);
     if (!problem.empty()) return Fail(kExitRejected, problem);
-    if (*taps > 1 << 20) return Fail(kExitRejected, "--taps must be at most 1048576 (got " + std::to_string(*taps) + ")");
     std::string error;
     FilterHandle filter = OpenSettings(*settings, MissingFile::kStartAfresh, error);
     if (!filter) return Fail(kExitRejected, error);
