@@ -10,6 +10,7 @@
 
 #include "app/commands.h"
 #include "app/filter_handle.h"
+#include "app/spectrum_peak.h"
 #include "dsp/spectrum_analyzer.h"
 #include "manager/filter_factory.h"
 #include "platform/number_text.h"
@@ -35,16 +36,6 @@ struct SpectrumSummary {
     float at120 = 0.0f;
 };
 
-// The largest amplitude within two bins of a frequency.
-float PeakNear(const std::vector<float>& spectrum, float resolution, float frequency) {
-    const long centre = std::lround(frequency / resolution);
-    float peak = 0.0f;
-    for (long k = centre - 2; k <= centre + 2; ++k) {
-        if (k > 0 && k < static_cast<long>(spectrum.size())) peak = std::max(peak, spectrum[k]);
-    }
-    return peak;
-}
-
 bool Summarise(std::vector<float> signal, SpectrumSummary& summary) {
     CSpectrumAnalyzer analyzer;
     float rate = kRate;
@@ -54,8 +45,8 @@ bool Summarise(std::vector<float> signal, SpectrumSummary& summary) {
         !analyzer.GetSpectrumResolutionByFrequency(spectrum, rate, resolution) ||
         !analyzer.GetSpectrumMainFrequency(spectrum, rate, summary.mainFrequency))
         return false;
-    summary.at50 = PeakNear(spectrum, resolution, 50.0f);
-    summary.at120 = PeakNear(spectrum, resolution, 120.0f);
+    summary.at50 = PeakNear(spectrum, resolution, 50.0).amplitude;
+    summary.at120 = PeakNear(spectrum, resolution, 120.0).amplitude;
     return true;
 }
 

@@ -1,10 +1,10 @@
 // The spectrum section of "filters demo": a two-tone signal of a length that has to be stretched.
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
+#include "app/spectrum_peak.h"
 #include "dsp/spectrum_analyzer.h"
 #include "platform/number_text.h"
 
@@ -20,25 +20,6 @@ struct Tone {
     double amplitude;
 };
 constexpr Tone kTones[] = {{50.0, 1.0}, {120.0, 0.5}};
-
-// The largest spectrum value within two bins of a frequency, and where it lies.
-struct Peak {
-    float amplitude = 0.0f;
-    float hz = 0.0f;
-};
-
-Peak PeakNear(const std::vector<float>& spectrum, float resolution, double hz) {
-    const long centre = std::lround(hz / resolution);
-    Peak peak;
-    for (long k = std::max(1L, centre - 2); k <= centre + 2; ++k) {
-        if (k >= static_cast<long>(spectrum.size())) break;
-        if (spectrum[k] > peak.amplitude) {
-            peak.amplitude = spectrum[k];
-            peak.hz = static_cast<float>(k) * resolution;
-        }
-    }
-    return peak;
-}
 
 std::string Fixed(double value, int decimals) { return text::FormatFixed(value, decimals); }
 
