@@ -44,9 +44,12 @@ std::vector<std::string> Arguments::Unused() const {
     return unused;
 }
 
-bool WantsHelp(int argc, char** argv) {
+bool PrintHelpIfAsked(int argc, char** argv, const char* usage) {
     for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("%s\n", usage);
+            return true;
+        }
     }
     return false;
 }

@@ -34,8 +34,9 @@ private:
     std::string m_error;
 };
 
-// True when the words hold --help or -h (checked before parsing: --help takes no value).
-bool WantsHelp(int argc, char** argv);
+// When the words hold --help or -h, prints usage on standard output and returns true.
+// Checked before parsing, since --help takes no value.
+bool PrintHelpIfAsked(int argc, char** argv, const char* usage);
 
 // Prints "filters: <message>" on standard error and returns code.
 int Fail(int code, const std::string& message);

@@ -91,6 +91,7 @@ std::string CheckFir(double rate, long long taps, const std::vector<FIR_BAND>& b
 }  // namespace
 
 int ConfigureIirCommand(int argc, char** argv) {
+    if (PrintHelpIfAsked(argc, argv, kIirUsage)) return kExitOk;
     Arguments args;
     if (!args.Parse(argc, argv)) return Fail(kExitUsage, args.Error() + "\n" + kIirUsage);
     bool bad = false;
@@ -132,6 +133,7 @@ int ConfigureIirCommand(int argc, char** argv) {
 }
 
 int ConfigureFirCommand(int argc, char** argv) {
+    if (PrintHelpIfAsked(argc, argv, kFirUsage)) return kExitOk;
     Arguments args;
     if (!args.Parse(argc, argv)) return Fail(kExitUsage, args.Error() + "\n" + kFirUsage);
     bool bad = false;

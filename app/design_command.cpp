@@ -195,10 +195,7 @@ std::optional<int> TakeSmallInt(Arguments& args, const std::string& name, bool& 
 }  // namespace
 
 int DesignCommand(int argc, char** argv) {
-    if (WantsHelp(argc, argv)) {
-        std::printf("%s\n", kUsage);
-        return kExitOk;
-    }
+    if (PrintHelpIfAsked(argc, argv, kUsage)) return kExitOk;
     Arguments args;
     if (!args.Parse(argc, argv)) return UsageError(args.Error());
     if (!args.Positional().empty())

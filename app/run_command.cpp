@@ -48,17 +48,17 @@ public:
 
 private:
     bool ReadBinary(std::size_t count, std::vector<float>& block, std::string& error) {
+        // Read bytes, not floats: fread would drop a trailing fragment of a float unseen.
         block.resize(count);
-        const std::size_t got = std::fread(block.data(), sizeof(float), count, m_in);
-        block.resize(got);
-        if (got < count) {
+        const std::size_t bytes = std::fread(block.data(), 1, count * sizeof(float), m_in);
+        block.resize(bytes / sizeof(float));
+        if (bytes < count * sizeof(float)) {
             m_end = true;
             if (std::ferror(m_in)) {
                 error = "cannot read the input";
                 return false;
             }
-            // A trailing fragment of a float cannot be a sample.
-            if (std::fgetc(m_in) != EOF) {
+            if (bytes % sizeof(float) != 0) {
                 error = "the f32 input ends inside a sample";
                 return false;
             }
@@ -122,6 +122,7 @@ bool WriteBlock(std::FILE* out, std::vector<float>& block, bool binary) {
 }  // namespace
 
 int RunCommand(int argc, char** argv) {
+    if (PrintHelpIfAsked(argc, argv, kUsage)) return kExitOk;
     Arguments args;
     if (!args.Parse(argc, argv)) return Fail(kExitUsage, args.Error() + "\n" + kUsage);
     bool bad = false;

@@ -1,20 +1,34 @@
 #include "app/settings_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <new>
 
 #include "manager/filter_factory.h"
 
 namespace filters::app {
 
 TempCopy::TempCopy(const std::string& source) {
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return;
+    // Plain reads of a regular file: a directory or a device is not a settings file, and stream
+    // reads of a directory throw.
+    struct stat info {};
+    if (stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    std::FILE* in = std::fopen(source.c_str(), "rb");
+    if (in == nullptr) return;
+    std::string bytes;
+    char buffer[65536];
+    std::size_t got = 0;
+    bool ok = true;
+    try {
+        while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, got);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    ok = ok && !std::ferror(in);
+    std::fclose(in);
+    if (!ok) return;
 
     char name[] = "/tmp/filters-settings-XXXXXX";
     const int fd = mkstemp(name);

@@ -59,6 +59,7 @@ void ShowFir(const CSymmetricFIRKind& fir) {
 }  // namespace
 
 int ShowCommand(int argc, char** argv) {
+    if (PrintHelpIfAsked(argc, argv, kUsage)) return kExitOk;
     Arguments args;
     if (!args.Parse(argc, argv)) return Fail(kExitUsage, args.Error() + "\n" + kUsage);
     const auto settings = args.Take("settings");
@@ -76,6 +77,7 @@ int ShowCommand(int argc, char** argv) {
     }
 
     const CFilterKind* kind = set.CurrentKind();
+    if (kind == nullptr) return Fail(kExitRejected, "out of memory");
     Line("current filter", kind->GetName() + " (" + text::FormatInt(set.GetCurrentIndex()) + ")");
     Line("sample rate", FormatFixed(set.GetSampleRate(), 1) + " Hz");
     switch (set.GetCurrentIndex()) {

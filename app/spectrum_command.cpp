@@ -79,10 +79,7 @@ Samples ReadSamples(std::istream& in) {
 }
 
 int Run(int argc, char** argv) {
-    if (WantsHelp(argc, argv)) {
-        std::printf("%s\n", kUsage);
-        return kExitOk;
-    }
+    if (PrintHelpIfAsked(argc, argv, kUsage)) return kExitOk;
     Arguments args;
     if (!args.Parse(argc, argv)) return UsageError(args.Error());
     bool failed = false;

@@ -14,6 +14,7 @@ void CFilterManager::PublishRate() { m_rate.store(m_set.GetSampleRate()); }
 bool CFilterManager::SetIIRFilter(float rate, float cutoff, int order, float fourth, int kind) {
     if (kind < 0 || kind >= CFilterSet::kKindCount) return false;
     std::lock_guard<std::mutex> guard(m_lock);
+    if (m_set.KindAt(kind) == nullptr) return false;  // the kind could not be had
     m_set.SetSampleRate(rate);  // an invalid rate is refused by the kind below
     PublishRate();
     // The kind becomes current before its parameters are checked.
@@ -34,9 +35,10 @@ bool CFilterManager::SetIIRFilter(float rate, float cutoff, int order, float fou
 bool CFilterManager::SetFIRFilter(float rate, int taps, int window, double alpha, double beta,
                                   int bands, std::vector<FIR_BAND> bandData) {
     std::lock_guard<std::mutex> guard(m_lock);
+    auto* fir = static_cast<CSymmetricFIRKind*>(m_set.KindAt(CFilterSet::kSymmetricFir));
+    if (fir == nullptr) return false;  // the kind could not be had
     m_set.SetSampleRate(rate);
     PublishRate();
-    auto* fir = static_cast<CSymmetricFIRKind*>(m_set.KindAt(CFilterSet::kSymmetricFir));
     m_current.store(fir);
     m_set.SetCurrentIndex(CFilterSet::kSymmetricFir);
     // Hosts always get the equiripple design.

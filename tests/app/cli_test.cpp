@@ -43,6 +43,23 @@ TEST(FiltersHost, UnknownCommandAndBadSyntaxAreUsageErrors) {
     EXPECT_EQ(RunHost("configure-iir --settings x --kind butterworth --rate 1000 --cutoff 50 --order 4").code, 64);
 }
 
+TEST(FiltersHost, EveryCommandExplainsItself) {
+    for (const char* command : {"design", "spectrum", "configure-iir", "configure-fir", "show", "run"}) {
+        const Result r = RunHost(std::string(command) + " --help");
+        EXPECT_EQ(r.code, 0) << command << "\n" << r.out;
+        EXPECT_EQ(r.out.rfind("usage: filters " + std::string(command), 0), 0u) << r.out;
+    }
+}
+
+TEST(FiltersHost, ASettingsPathThatIsNotAFileIsRefused) {
+    const TempDir dir;
+    for (const std::string& command : {"show --settings " + dir.Path(), "run --settings " + dir.Path() + " /dev/null"}) {
+        const Result r = RunHost(command);
+        EXPECT_EQ(r.code, 2) << command << "\n" << r.out;
+        EXPECT_NE(r.out.find("cannot read the settings file"), std::string::npos) << r.out;
+    }
+}
+
 // Each refusal is one line naming what was wrong, with its exit code.
 TEST(FiltersHost, DesignAndSpectrumNameWhatTheyRefuse) {
     const std::string lowPass = " --rate 1000 --bands \"0 100 150 500\" --desired \"1 0\"";
@@ -178,6 +195,15 @@ TEST(FiltersHost, RunStreamsRawFloats) {
     const Result r = RunHost("run --settings " + settings + " --format f32 --rate 2000 " + input + " " + output);
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(ReadBytes(output).size(), 4000u);
+
+    // Two bytes more are no sample: refused, and the whole samples before them still come out.
+    {
+        std::ofstream in(input, std::ios::binary | std::ios::app);
+        in.write("\0\0", 2);
+    }
+    const Result torn = RunHost("run --settings " + settings + " --format f32 " + input + " " + output);
+    EXPECT_EQ(torn.code, 2) << torn.out;
+    EXPECT_NE(torn.out.find("ends inside a sample"), std::string::npos) << torn.out;
 }
 
 }  // namespace
