@@ -74,8 +74,7 @@ bool DesignByIntervals(int taps, double rate, int intervals, const double* edges
         IntervalProblem problem;
         problem.taps = taps;
         problem.intervals = intervals;
-        problem.edges.resize(static_cast<std::size_t>(intervals) + 1);
-        for (int i = 0; i <= intervals; ++i) problem.edges[i] = edges[i] / rate;
+        problem.edges = design::NormalisedEdges(edges, static_cast<long long>(intervals) + 1, rate);
         problem.desired = desired;
         problem.weights = weights;
         problem.output.assign(static_cast<std::size_t>(taps), 0.0);

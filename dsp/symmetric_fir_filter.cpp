@@ -46,9 +46,8 @@ bool DesignWithEngine(CBandDesign& engine, int taps, double rate, int bands, con
                       const double* desired, std::vector<double>& h) {
     if (!BandSpecificationAccepted(taps, rate, bands, edges, desired)) return false;
     try {
-        std::vector<double> normalisedEdges(2 * static_cast<std::size_t>(bands));
-        for (std::size_t i = 0; i < normalisedEdges.size(); ++i)
-            normalisedEdges[i] = edges[i] / rate;
+        std::vector<double> normalisedEdges =
+            filters::design::NormalisedEdges(edges, 2LL * bands, rate);
         std::vector<double> desiredValues(desired, desired + bands);
         std::vector<double> result;
         if (!engine.Design(taps, bands, std::move(normalisedEdges), std::move(desiredValues),
