@@ -18,18 +18,14 @@ bool ArgumentsAccepted(int taps, double rate, int intervals, const double* edges
     if (!(rate > 0.0)) return false;
     if (intervals < 1) return false;
     if (edges == nullptr || desired == nullptr || weights == nullptr) return false;
-    for (int i = 0; i + 1 < intervals; ++i) {
-        if (desired[i] < 0.0 || desired[i + 1] < 0.0 || desired[i] == desired[i + 1]) return false;
-    }
-    for (int i = 0; i < intervals; ++i) {
-        if (!(weights[i] > 0.0)) return false;
-    }
-    for (int i = 0; i < intervals; ++i) {
-        if (edges[i] < 0.0 || edges[i + 1] < 0.0 || edges[i] > edges[i + 1]) return false;
+    const long long edgeCount = static_cast<long long>(intervals) + 1;
+    if (!design::DesiredValuesAccepted(desired, intervals) ||
+        !design::WeightsAccepted(weights, intervals) ||
+        !design::EdgesAccepted(edges, edgeCount)) {
+        return false;
     }
     if (edges[intervals] > rate / 2.0) return false;
 
-    const long long edgeCount = static_cast<long long>(intervals) + 1;
     if (!std::isfinite(rate) || !design::AllFinite(edges, edgeCount) ||
         !design::AllFinite(desired, intervals) || !design::AllFinite(weights, intervals)) {
         return false;
