@@ -39,9 +39,7 @@ bool BandLayoutValue(const std::vector<double>& edges, const std::vector<double>
 
 }  // namespace filters::design
 
-CBandDesign::CBandDesign() {
-    CBandDesign::Clear();
-}
+CBandDesign::CBandDesign() = default;
 
 CBandDesign::~CBandDesign() = default;
 

@@ -10,10 +10,7 @@ constexpr double kImaginaryTolerance = 1e-10;  // largest imaginary part accepte
 
 }  // namespace
 
-CFreqSamplingDesign::CFreqSamplingDesign() {
-    CFreqSamplingDesign::Clear();
-    Variant = 1;
-}
+CFreqSamplingDesign::CFreqSamplingDesign() = default;
 
 CFreqSamplingDesign::~CFreqSamplingDesign() = default;
 
