@@ -3,9 +3,43 @@
 #include <cstddef>
 #include <utility>
 
-CBandDesign::CBandDesign() {
-    CBandDesign::Clear();
+namespace filters::design {
+
+bool ValidBandLayout(int taps, int bands, const std::vector<double>& edges) {
+    if (taps % 2 != 1 || taps < 2) return false;
+    if (bands < 2) return false;
+    if (edges.size() != 2 * static_cast<std::size_t>(bands)) return false;
+    if (edges.front() != 0.0 || edges.back() != 0.5) return false;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        if (!(edges[i] < edges[i + 1])) return false;
+    }
+    return true;
 }
+
+bool BandLayoutValue(const std::vector<double>& edges, const std::vector<double>& values, double f,
+                     double& value) {
+    if (f < 0.0 || f > 0.5) return false;
+    if (values.empty() || edges.size() != 2 * values.size()) return false;
+
+    // Segments alternate band, transition, band, ...; j is the band at or below the segment.
+    std::size_t j = 0;
+    bool transition = false;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const double y1 = values[j];
+        const double y2 = transition ? values[j + 1] : values[j];
+        if (edges[i] <= f && f <= edges[i + 1]) {
+            value = (f - edges[i]) * (y2 - y1) / (edges[i + 1] - edges[i]) + y1;
+            return true;
+        }
+        if (transition) ++j;
+        transition = !transition;
+    }
+    return false;
+}
+
+}  // namespace filters::design
+
+CBandDesign::CBandDesign() = default;
 
 CBandDesign::~CBandDesign() = default;
 
@@ -30,35 +64,11 @@ bool CBandDesign::Design(int taps, int bands, std::vector<double> edges,
 }
 
 bool CBandDesign::Validate() const {
-    if (Taps % 2 != 1 || Taps < 2) return false;
-    if (Bands < 2) return false;
-    const auto bands = static_cast<std::size_t>(Bands);
-    if (Edges.size() != 2 * bands || Desired.size() != bands) return false;
-    if (Edges.front() != 0.0 || Edges.back() != 0.5) return false;
-    for (std::size_t i = 0; i + 1 < Edges.size(); ++i) {
-        if (!(Edges[i] < Edges[i + 1])) return false;
-    }
-    return true;
+    return filters::design::ValidBandLayout(Taps, Bands, Edges) &&
+           Desired.size() == static_cast<std::size_t>(Bands);
 }
 
 bool CBandDesign::DesiredResponse(double f, double& value) const {
-    if (f < 0.0 || f > 0.5) return false;
-    if (Bands < 1) return false;
-    const auto bands = static_cast<std::size_t>(Bands);
-    if (Edges.size() != 2 * bands || Desired.size() != bands) return false;
-
-    // Segments alternate band, transition, band, ...; j is the band at or below the segment.
-    std::size_t j = 0;
-    bool transition = false;
-    for (std::size_t i = 0; i + 1 < Edges.size(); ++i) {
-        const double y1 = Desired[j];
-        const double y2 = transition ? Desired[j + 1] : Desired[j];
-        if (Edges[i] <= f && f <= Edges[i + 1]) {
-            value = (f - Edges[i]) * (y2 - y1) / (Edges[i + 1] - Edges[i]) + y1;
-            return true;
-        }
-        if (transition) ++j;
-        transition = !transition;
-    }
-    return false;
+    if (Bands < 1 || Desired.size() != static_cast<std::size_t>(Bands)) return false;
+    return filters::design::BandLayoutValue(Edges, Desired, f, value);
 }

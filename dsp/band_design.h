@@ -1,5 +1,6 @@
-// The design engine shared by the frequency-sampling and Fourier-series methods: a normalised band
+// The design engine shared by the frequency-sampling and Fourier-series methods: a normalised
 // band layout that covers the whole axis, its validation and the desired response it describes.
+// The least squares over bands checks and walks its layout with the same two functions.
 //
 // Frequencies are normalised: cycles per sample, 0 .. 0.5 (0.5 is Nyquist). Band b runs from
 // Edges[2b] to Edges[2b+1]; between Edges[2b+1] and Edges[2b+2] lies the transition to band b+1.
@@ -14,6 +15,17 @@ namespace filters::design {
 // order N^2 work (2N^2 sines and cosines: about a second at this bound); the working memory, a few
 // vectors of N values, stays far below kMaxWorkingBytes.
 constexpr int kMaxBandDesignTaps = 8191;
+
+// True for odd taps >= 3, bands >= 2 and 2*bands edges from exactly 0 to exactly 0.5 rising
+// strictly.
+bool ValidBandLayout(int taps, int bands, const std::vector<double>& edges);
+
+// The function that is values[b] across band b and runs linearly across each transition, at
+// normalised frequency f; a frequency on a shared edge belongs to the lower segment. False, value
+// untouched, for f outside 0 .. 0.5 (or NaN), for no values, and when edges does not hold two per
+// value.
+bool BandLayoutValue(const std::vector<double>& edges, const std::vector<double>& values, double f,
+                     double& value);
 
 }  // namespace filters::design
 

@@ -21,6 +21,34 @@ inline bool AllFinite(const double* values, long long count) {
     return true;
 }
 
+// The rules the Remez, interval least-squares, frequency-sampling and Fourier-series methods hold
+// their caller's values to. Each reads exactly count values. NaN passes the desired-value and edge
+// rules (every comparison with it is false): the callers refuse it with AllFinite.
+//
+// Neighbouring desired values are both non-negative and differ (a single value is not checked).
+inline bool DesiredValuesAccepted(const double* desired, long long count) {
+    for (long long i = 0; i + 1 < count; ++i) {
+        if (desired[i] < 0.0 || desired[i + 1] < 0.0 || desired[i] == desired[i + 1]) return false;
+    }
+    return true;
+}
+
+// Every weight is above 0.
+inline bool WeightsAccepted(const double* weights, long long count) {
+    for (long long i = 0; i < count; ++i) {
+        if (!(weights[i] > 0.0)) return false;
+    }
+    return true;
+}
+
+// No edge is negative or below the one before it.
+inline bool EdgesAccepted(const double* edges, long long count) {
+    for (long long i = 0; i + 1 < count; ++i) {
+        if (edges[i] < 0.0 || edges[i + 1] < 0.0 || edges[i] > edges[i + 1]) return false;
+    }
+    return true;
+}
+
 // Band edges in Hz divided by the sample rate: cycles per sample, 0.5 being Nyquist.
 // May throw std::bad_alloc; callers catch it.
 inline std::vector<double> NormalisedEdges(const double* edges, long long count, double rate) {

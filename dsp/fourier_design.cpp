@@ -11,9 +11,7 @@ constexpr double kStep = 0.5 / 1000;  // 0.0005 cycles per sample
 
 }  // namespace
 
-CFourierDesign::CFourierDesign() {
-    CFourierDesign::Clear();
-}
+CFourierDesign::CFourierDesign() = default;
 
 CFourierDesign::~CFourierDesign() = default;
 

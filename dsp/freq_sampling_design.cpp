@@ -10,10 +10,7 @@ constexpr double kImaginaryTolerance = 1e-10;  // largest imaginary part accepte
 
 }  // namespace
 
-CFreqSamplingDesign::CFreqSamplingDesign() {
-    CFreqSamplingDesign::Clear();
-    Variant = 1;
-}
+CFreqSamplingDesign::CFreqSamplingDesign() = default;
 
 CFreqSamplingDesign::~CFreqSamplingDesign() = default;
 
@@ -38,7 +35,6 @@ bool CFreqSamplingDesign::Compute() {
     for (int k = 0; k < n; ++k) {
         const int folded = k <= half ? k : n - k;
         if (!DesiredResponse(static_cast<double>(folded) / n, Amplitudes[k])) return false;
-        if (n % 2 == 0) return false;
         Phases[k] = k <= half ? -(kTwoPi * k / n) * half : (kTwoPi * (n - k) / n) * half;
         Samples[k] = {Amplitudes[k] * std::cos(Phases[k]), Amplitudes[k] * std::sin(Phases[k])};
     }

@@ -18,18 +18,14 @@ bool ArgumentsAccepted(int taps, double rate, int intervals, const double* edges
     if (!(rate > 0.0)) return false;
     if (intervals < 1) return false;
     if (edges == nullptr || desired == nullptr || weights == nullptr) return false;
-    for (int i = 0; i + 1 < intervals; ++i) {
-        if (desired[i] < 0.0 || desired[i + 1] < 0.0 || desired[i] == desired[i + 1]) return false;
-    }
-    for (int i = 0; i < intervals; ++i) {
-        if (!(weights[i] > 0.0)) return false;
-    }
-    for (int i = 0; i < intervals; ++i) {
-        if (edges[i] < 0.0 || edges[i + 1] < 0.0 || edges[i] > edges[i + 1]) return false;
+    const long long edgeCount = static_cast<long long>(intervals) + 1;
+    if (!design::DesiredValuesAccepted(desired, intervals) ||
+        !design::WeightsAccepted(weights, intervals) ||
+        !design::EdgesAccepted(edges, edgeCount)) {
+        return false;
     }
     if (edges[intervals] > rate / 2.0) return false;
 
-    const long long edgeCount = static_cast<long long>(intervals) + 1;
     if (!std::isfinite(rate) || !design::AllFinite(edges, edgeCount) ||
         !design::AllFinite(desired, intervals) || !design::AllFinite(weights, intervals)) {
         return false;
@@ -74,8 +70,7 @@ bool DesignByIntervals(int taps, double rate, int intervals, const double* edges
         IntervalProblem problem;
         problem.taps = taps;
         problem.intervals = intervals;
-        problem.edges.resize(static_cast<std::size_t>(intervals) + 1);
-        for (int i = 0; i <= intervals; ++i) problem.edges[i] = edges[i] / rate;
+        problem.edges = design::NormalisedEdges(edges, static_cast<long long>(intervals) + 1, rate);
         problem.desired = desired;
         problem.weights = weights;
         problem.output.assign(static_cast<std::size_t>(taps), 0.0);

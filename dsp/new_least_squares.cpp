@@ -3,18 +3,11 @@
 #include <cmath>
 #include <exception>
 
+#include "dsp/band_design.h"
 #include "dsp/design_limits.h"
 #include "dsp/symmetric_fir_filter.h"
 
 namespace filters::lsq {
-
-namespace {
-
-double Interpolate(double f, double x0, double y0, double x1, double y1) {
-    return (f - x0) * (y1 - y0) / (x1 - x0) + y0;
-}
-
-}  // namespace
 
 bool CNewLeastSquaresSolver::Solve(int taps, int bands, const std::vector<double>& edges,
                                    const std::vector<double>& desired,
@@ -32,45 +25,17 @@ bool CNewLeastSquaresSolver::Solve(int taps, int bands, const std::vector<double
 }
 
 bool CNewLeastSquaresSolver::Valid() const {
-    if (m_taps % 2 == 0 || m_taps < 2) return false;
-    if (m_bands < 2) return false;
-    const std::size_t bands = static_cast<std::size_t>(m_bands);
-    if (m_edges.size() != 2 * bands || m_desired.size() != bands || m_weights.size() != bands) {
-        return false;
-    }
-    if (m_edges.front() != 0.0 || m_edges.back() != 0.5) return false;
-    for (std::size_t i = 0; i + 1 < m_edges.size(); ++i) {
-        if (!(m_edges[i] < m_edges[i + 1])) return false;
-    }
-    return true;
-}
-
-bool CNewLeastSquaresSolver::Evaluate(const std::vector<double>& table, double f,
-                                      double& value) const {
-    if (f < 0.0 || f > 0.5) return false;
-    std::size_t k = 0;
-    bool transition = false;
-    for (std::size_t s = 0; s + 1 < m_edges.size(); ++s) {
-        const double x0 = m_edges[s];
-        const double x1 = m_edges[s + 1];
-        const double y0 = table[k];
-        const double y1 = transition ? table[k + 1] : table[k];
-        if (x0 <= f && f <= x1) {
-            value = Interpolate(f, x0, y0, x1, y1);
-            return true;
-        }
-        if (transition) ++k;
-        transition = !transition;
-    }
-    return false;
+    const auto bands = static_cast<std::size_t>(m_bands);
+    return design::ValidBandLayout(m_taps, m_bands, m_edges) && m_desired.size() == bands &&
+           m_weights.size() == bands;
 }
 
 bool CNewLeastSquaresSolver::DesiredAt(double f, double& value) const {
-    return Evaluate(m_desired, f, value);
+    return design::BandLayoutValue(m_edges, m_desired, f, value);
 }
 
 bool CNewLeastSquaresSolver::WeightAt(double f, double& value) const {
-    return Evaluate(m_weights, f, value);
+    return design::BandLayoutValue(m_edges, m_weights, f, value);
 }
 
 bool CNewLeastSquaresSolver::At(double f, double& weight, double& desired) const {

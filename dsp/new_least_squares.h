@@ -25,7 +25,8 @@ public:
                const std::vector<double>& desired, const std::vector<double>& weights,
                NormalEquationsBuilder build, std::vector<double>& h);
 
-    // The desired amplitude and the weight at normalised frequency f; false outside 0 .. 0.5.
+    // The desired amplitude and the weight at normalised frequency f; false outside 0 .. 0.5, and
+    // when the layout last given to Solve does not hold two edges per value.
     // A frequency on an edge takes the value of the segment below it.
     bool DesiredAt(double f, double& value) const;
     bool WeightAt(double f, double& value) const;
@@ -33,8 +34,6 @@ public:
 
 private:
     bool Valid() const;
-    // The piecewise-linear function with the value table per band at normalised frequency f.
-    bool Evaluate(const std::vector<double>& table, double f, double& value) const;
 
     int m_taps = 0;
     int m_bands = 0;

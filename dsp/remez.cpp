@@ -436,14 +436,10 @@ bool CSymmetricFIRFilter::Initialization(int taps, double rate, int bands, const
     if (!AllFinite(edges, edgeCount) || !AllFinite(desired, bands) || !AllFinite(weights, bands)) {
         return false;
     }
-    for (int i = 0; i + 1 < bands; ++i) {
-        if (desired[i] < 0 || desired[i + 1] < 0 || desired[i] == desired[i + 1]) return false;
-    }
-    for (int i = 0; i < bands; ++i) {
-        if (!(weights[i] > 0)) return false;
-    }
-    for (long long i = 0; i + 1 < edgeCount; ++i) {
-        if (edges[i] < 0 || edges[i + 1] < 0 || edges[i] > edges[i + 1]) return false;
+    if (!filters::design::DesiredValuesAccepted(desired, bands) ||
+        !filters::design::WeightsAccepted(weights, bands) ||
+        !filters::design::EdgesAccepted(edges, edgeCount)) {
+        return false;
     }
     if (type == 1 && edges[edgeCount - 1] > rate / 2) return false;
     // Four band arrays of B doubles must fit before the grid is even counted.

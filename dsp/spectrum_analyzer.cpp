@@ -69,13 +69,12 @@ bool CSpectrumAnalyzer::GetSpectrumResolutionByFrequency(const std::vector<float
 
 bool CSpectrumAnalyzer::GetSpectrumMainFrequency(std::vector<float>& spectrum, float rate,
                                                  float& frequency) {
-    if (spectrum.size() < 2 || !IsUsableRate(rate)) return false;
+    float resolution = 0.0f;
+    if (!GetSpectrumResolutionByFrequency(spectrum, rate, resolution)) return false;
     std::size_t strongest = 1;  // value 0, the zero-frequency term, is never chosen
     for (std::size_t i = 2; i < spectrum.size(); ++i) {
         if (spectrum[i] > spectrum[strongest]) strongest = i;
     }
-    float resolution = 0.0f;
-    if (!GetSpectrumResolutionByFrequency(spectrum, rate, resolution)) return false;
     frequency = static_cast<float>(strongest) * resolution;
     return true;
 }

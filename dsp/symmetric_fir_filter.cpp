@@ -30,14 +30,8 @@ bool BandSpecificationAccepted(int taps, double rate, int bands, const double* e
     if (edges == nullptr || desired == nullptr) return false;
     const long long edgeCount = 2LL * bands;
     if (!AllFinite(edges, edgeCount) || !AllFinite(desired, bands)) return false;
-
-    for (int i = 0; i + 1 < bands; ++i) {
-        if (desired[i] < 0.0 || desired[i + 1] < 0.0 || desired[i] == desired[i + 1]) return false;
-    }
-    for (long long i = 0; i + 1 < edgeCount; ++i) {
-        if (edges[i] < 0.0 || edges[i + 1] < 0.0 || edges[i] > edges[i + 1]) return false;
-    }
-    return edges[edgeCount - 1] <= rate / 2;
+    return filters::design::DesiredValuesAccepted(desired, bands) &&
+           filters::design::EdgesAccepted(edges, edgeCount) && edges[edgeCount - 1] <= rate / 2;
 }
 
 // The common flow of the band-engine methods: checks, normalised edges, the engine's design.
@@ -46,9 +40,8 @@ bool DesignWithEngine(CBandDesign& engine, int taps, double rate, int bands, con
                       const double* desired, std::vector<double>& h) {
     if (!BandSpecificationAccepted(taps, rate, bands, edges, desired)) return false;
     try {
-        std::vector<double> normalisedEdges(2 * static_cast<std::size_t>(bands));
-        for (std::size_t i = 0; i < normalisedEdges.size(); ++i)
-            normalisedEdges[i] = edges[i] / rate;
+        std::vector<double> normalisedEdges =
+            filters::design::NormalisedEdges(edges, 2LL * bands, rate);
         std::vector<double> desiredValues(desired, desired + bands);
         std::vector<double> result;
         if (!engine.Design(taps, bands, std::move(normalisedEdges), std::move(desiredValues),

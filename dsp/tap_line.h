@@ -32,7 +32,6 @@ struct CTapLine {
     // The block path picks the widest vector instructions the processor has; the results are the
     // same with any of them. Tests use this to run the baseline instructions too.
     static void UseBaselineInstructionsOnly(bool baseline);
-    const double* Newest() const { return History.data() + Position; }
 
 private:
     // Pushes one sample into the ring and advances the warm-up count; true when an output is due.

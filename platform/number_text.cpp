@@ -35,6 +35,18 @@ std::string ToChars(double value, Args... args) {
     return std::string(buffer, result.ptr);
 }
 
+// The whole text, white space around it and one leading '+' allowed, as one number.
+template <class Number>
+std::optional<Number> ParseWhole(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    Number value{};
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 std::string FormatFixed(double value, int decimals) {
@@ -65,24 +77,8 @@ double AtofC(std::string_view text) {
     return strtod_l(copy.c_str(), nullptr, CLocale());
 }
 
-std::optional<double> ParseDouble(std::string_view text) {
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    double value = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-    return value;
-}
+std::optional<double> ParseDouble(std::string_view text) { return ParseWhole<double>(text); }
 
-std::optional<long long> ParseInt(std::string_view text) {
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    long long value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-    return value;
-}
+std::optional<long long> ParseInt(std::string_view text) { return ParseWhole<long long>(text); }
 
 }  // namespace filters::text

@@ -1,19 +1,21 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "dsp/fir_filter.h"
 #include "platform/cp1251.h"
+#include "support/file_size_limit.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using filters::testing::ReadBytes;
+using filters::testing::TempDir;
+using filters::testing::WithFileSizeLimit;
+using filters::testing::WriteBytes;
 
 class TestFilter : public CFIRFilter {
 public:
@@ -26,19 +28,8 @@ public:
 // A fresh directory per test, removed afterwards.
 class FilterReport : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("filter_report_") + info->name() + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { ASSERT_FALSE(dir_.Path().empty()) << "no temporary directory"; }
 
-    static std::string ReadBytes(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     static std::vector<std::string> Lines(const std::string& text) {
         std::vector<std::string> lines;
         std::string::size_type start = 0;
@@ -49,19 +40,13 @@ protected:
         EXPECT_EQ(start, text.size()) << "text must end with a line break";
         return lines;
     }
-    std::vector<fs::path> Entries() const {
-        std::vector<fs::path> entries;
-        for (const auto& entry : fs::directory_iterator(dir_)) entries.push_back(entry.path());
-        return entries;
-    }
-
-    fs::path dir_;
+    const TempDir dir_;
 };
 
 TEST_F(FilterReport, ThreeTapLowPassGivesTheDocumentedLines) {
     const TestFilter filter({0.224155, 0.25, 0.224155});
-    const fs::path path = dir_ / "Фильтр.txt";
-    ASSERT_TRUE(filter.WriteFilterReport(path.string()));
+    const std::string path = dir_.File("Фильтр.txt");
+    ASSERT_TRUE(filter.WriteFilterReport(path));
 
     const std::string bytes = ReadBytes(path);
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xCF);  // "П" in Windows-1251
@@ -91,8 +76,8 @@ TEST_F(FilterReport, ThreeTapLowPassGivesTheDocumentedLines) {
 
 TEST_F(FilterReport, OneTapHasOneCoefficientLineAndFiftyPointsPerResponse) {
     const TestFilter filter({-2.0});
-    const fs::path path = dir_ / "one.txt";
-    ASSERT_TRUE(filter.WriteFilterReport(path.string()));
+    const std::string path = dir_.File("one.txt");
+    ASSERT_TRUE(filter.WriteFilterReport(path));
     const std::vector<std::string> lines = Lines(filters::text::Cp1251ToUtf8(ReadBytes(path)));
     ASSERT_EQ(lines.size(), 7u + 50u + 2u + 50u);
     EXPECT_EQ(lines[0], "Порядок фильтра N = 1");
@@ -107,68 +92,59 @@ TEST_F(FilterReport, OneTapHasOneCoefficientLineAndFiftyPointsPerResponse) {
 }
 
 TEST_F(FilterReport, ReplacesAnExistingFileWhole) {
-    const fs::path path = dir_ / "report.txt";
-    std::ofstream(path) << std::string(100000, 'x');
-    ASSERT_TRUE(TestFilter({1.0, 2.0}).WriteFilterReport(path.string()));
+    const std::string path = dir_.File("report.txt");
+    WriteBytes(path, std::string(100000, 'x'));
+    ASSERT_TRUE(TestFilter({1.0, 2.0}).WriteFilterReport(path));
     const std::string text = filters::text::Cp1251ToUtf8(ReadBytes(path));
     EXPECT_EQ(text.find('x'), std::string::npos);
-    EXPECT_EQ(Entries().size(), 1u);  // no temporary file left beside it
+    EXPECT_EQ(dir_.Entries().size(), 1u);  // no temporary file left beside it
 }
 
 TEST_F(FilterReport, ExistingFileKeepsItsModeAndALinkStaysALink) {
-    const fs::path path = dir_ / "report.txt";
-    const fs::path link = dir_ / "link.txt";
-    std::ofstream(path) << "old";
+    const std::string path = dir_.File("report.txt");
+    const std::string link = dir_.File("link.txt");
+    WriteBytes(path, "old");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    fs::create_symlink(path.filename(), link);
-    ASSERT_TRUE(TestFilter({1.0}).WriteFilterReport(link.string()));
+    fs::create_symlink("report.txt", link);
+    ASSERT_TRUE(TestFilter({1.0}).WriteFilterReport(link));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(filters::text::Cp1251ToUtf8(ReadBytes(path)).rfind("Порядок фильтра N = 1\n", 0), 0u);
     EXPECT_EQ(fs::status(path).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(Entries().size(), 2u);
+    EXPECT_EQ(dir_.Entries().size(), 2u);
 }
 
 TEST_F(FilterReport, RefusalsWriteNothing) {
-    const fs::path file = dir_ / "existing.txt";
-    std::ofstream(file) << "old";
+    const std::string file = dir_.File("existing.txt");
+    WriteBytes(file, "old");
     struct Case {
         const char* what;
         std::vector<double> taps;
         std::string path;
     };
     const Case cases[] = {
-        {"filter without taps", {}, file.string()},
-        {"missing directory", {1.0}, (dir_ / "missing" / "report.txt").string()},
-        {"a file as directory", {1.0}, (file / "report.txt").string()},
-        {"target is a directory", {1.0}, dir_.string()},
+        {"filter without taps", {}, file},
+        {"missing directory", {1.0}, dir_.File("missing/report.txt")},
+        {"a file as directory", {1.0}, file + "/report.txt"},
+        {"target is a directory", {1.0}, dir_.Path()},
         {"empty path", {1.0}, ""},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(TestFilter(c.taps).WriteFilterReport(c.path)) << c.what;
         EXPECT_EQ(ReadBytes(file), "old") << c.what;
-        EXPECT_EQ(Entries(), std::vector<fs::path>{file}) << c.what;
+        EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"existing.txt"}) << c.what;
     }
 }
 
 // Tests run as root, where directory permissions do not stop a write; a file-size limit makes
 // the write itself fail half way instead.
 TEST_F(FilterReport, FailedWriteLeavesTheOldFileIntact) {
-    const fs::path file = dir_ / "report.txt";
-    std::ofstream(file) << "old report";
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 200;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = TestFilter({0.224155, 0.25, 0.224155}).WriteFilterReport(file.string());
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-
-    EXPECT_FALSE(written);
+    const std::string file = dir_.File("report.txt");
+    WriteBytes(file, "old report");
+    const TestFilter filter({0.224155, 0.25, 0.224155});
+    EXPECT_FALSE(WithFileSizeLimit(200, [&] { return filter.WriteFilterReport(file); }));
     EXPECT_EQ(ReadBytes(file), "old report");
-    EXPECT_EQ(Entries(), std::vector<fs::path>{file});
+    EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"report.txt"});
 }
 
 }  // namespace

@@ -69,6 +69,20 @@ TEST(NewLeastSquaresSolver, AnEdgeTakesTheValueOfTheSegmentBelowIt) {
     EXPECT_EQ(weight, atUpperEnd);
 }
 
+// A refused layout stays in the solver; its short tables must not be read past their ends.
+TEST(NewLeastSquaresSolver, ALayoutWithTooFewValuesAnswersNothing) {
+    CNewLeastSquaresSolver solver;
+    std::vector<double> h{42.0};
+    EXPECT_FALSE(solver.Solve(3, 2, {0.0, 0.2, 0.3, 0.5}, {1.0}, {1.0}, BuildNormalEquations, h));
+    EXPECT_EQ(h, std::vector<double>{42.0});
+    for (const double f : {0.1, 0.25, 0.4}) {
+        double value = 7.0;
+        EXPECT_FALSE(solver.DesiredAt(f, value)) << f;
+        EXPECT_FALSE(solver.WeightAt(f, value)) << f;
+        EXPECT_EQ(value, 7.0) << f;
+    }
+}
+
 TEST(InitByNewLMS, LowPassMeetsItsBands) {
     CSymmetricFIRFilter filter;
     ASSERT_TRUE(Design(filter, 31, kLowPass));

@@ -1,8 +1,6 @@
 #include "platform/atomic_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace filters::files {
@@ -19,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using filters::testing::ReadBytes;
 using filters::testing::TempDir;
+using filters::testing::WithFileSizeLimit;
 using filters::testing::WriteBytes;
 
 struct stat StatusOf(const std::string& path) {
@@ -34,24 +34,6 @@ std::vector<std::string> NamesIn(const std::string& dir) {
     for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Runs write with the file size limited to limitBytes, so that writing more fails half way, as on
-// a full disk (permissions would not stop a test running as root).
-template <class Write>
-bool WithFileSizeLimit(rlim_t limitBytes, Write write) {
-    rlimit old{};
-    const rlimit small{limitBytes, ::getrlimit(RLIMIT_FSIZE, &old) == 0 ? old.rlim_max : 0};
-    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    if (small.rlim_max < limitBytes || ::setrlimit(RLIMIT_FSIZE, &small) != 0) {
-        ::signal(SIGXFSZ, oldHandler);
-        ADD_FAILURE() << "cannot limit the file size";
-        return true;
-    }
-    const bool written = write();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    ::signal(SIGXFSZ, oldHandler);
-    return written;
 }
 
 TEST(ReplaceFileContents, ReplacesTheWholeFileAndKeepsItsMode) {

@@ -1,8 +1,6 @@
 #include "platform/ini_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "platform/cp1251.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace filters::ini {
@@ -18,6 +17,7 @@ namespace {
 
 using filters::testing::ReadBytes;
 using filters::testing::TempDir;
+using filters::testing::WithFileSizeLimit;
 using filters::testing::WriteBytes;
 using text::Cp1251ToUtf8;
 using text::Utf8ToCp1251;
@@ -275,15 +275,8 @@ TEST(IniWrite, FailedWriteLeavesTheOldFileWhole) {
     // The disk fills half-way through the new file: a file size limit makes the write fail.
     const std::string path = dir.File("settings.ini");
     WriteBytes(path, before);
-    rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const rlimit small{64, old.rlim_max};
-    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = WriteValue(path, "a", "k", std::string(200, '1'));
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    ::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(written);
+    EXPECT_FALSE(
+        WithFileSizeLimit(64, [&] { return WriteValue(path, "a", "k", std::string(200, '1')); }));
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"settings.ini", "target.ini"}));
 }
