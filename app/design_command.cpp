@@ -218,8 +218,8 @@ int DesignCommand(int argc, char** argv) {
     if (windowName && window == nullptr)
         return UsageError("unknown window \"" + *windowName + "\"");
     std::optional<double> alpha, beta;
-    if (window != nullptr && window->usesAlpha) alpha = TakeDouble(args, "alpha", failed);
-    if (window != nullptr && window->usesBeta) beta = TakeDouble(args, "beta", failed);
+    if (window != nullptr && WindowTakesAlpha(window->type)) alpha = TakeDouble(args, "alpha", failed);
+    if (window != nullptr && WindowTakesBeta(window->type)) beta = TakeDouble(args, "beta", failed);
     const auto report = args.Take("report");
     if (failed) return UsageError("");
 
@@ -232,10 +232,10 @@ int DesignCommand(int argc, char** argv) {
     for (const auto& [name, present] : required) {
         if (!present) return UsageError(std::string("missing ") + name);
     }
-    if (window != nullptr && ((window->usesAlpha && !alpha) || (window->usesBeta && !beta)))
+    if (window != nullptr && ((WindowTakesAlpha(window->type) && !alpha) || (WindowTakesBeta(window->type) && !beta)))
         return UsageError("--window " + *windowName + " needs" +
-                          (window->usesAlpha ? " --alpha" : "") +
-                          (window->usesBeta ? " --beta" : ""));
+                          (WindowTakesAlpha(window->type) ? " --alpha" : "") +
+                          (WindowTakesBeta(window->type) ? " --beta" : ""));
     if (const auto unused = args.Unused(); !unused.empty())
         return UsageError("option " + unused[0] + " is unknown or does not apply to --method " +
                           method->name + (window ? " --window " + *windowName : ""));

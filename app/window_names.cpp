@@ -4,19 +4,19 @@ namespace filters::app {
 namespace {
 
 constexpr WindowName kWindows[] = {
-    {"none", WND_NONE, false, false},
-    {"hamming", WND_HAMMING, true, true},
-    {"hanning", WND_HANNING, false, false},
-    {"blackman", WND_BLACKMAN, false, false},
-    {"kaiser", WND_KAISER, false, true},
-    {"blackman-harris", WND_BLACKMANN_HARRIS, false, false},
-    {"bartlett", WND_BARTLETTE, false, false},
-    {"parzen", WND_PARSIEN, false, false},
-    {"flattop", WND_FLATTOP, false, false},
-    {"riess", WND_RIESS, false, false},
-    {"cauchy", WND_CAUCHY, true, false},
-    {"riemann", WND_RIEMANN, false, false},
-    {"gauss", WND_GAUSS, true, false},
+    {"none", WND_NONE},
+    {"hamming", WND_HAMMING},
+    {"hanning", WND_HANNING},
+    {"blackman", WND_BLACKMAN},
+    {"kaiser", WND_KAISER},
+    {"blackman-harris", WND_BLACKMANN_HARRIS},
+    {"bartlett", WND_BARTLETTE},
+    {"parzen", WND_PARSIEN},
+    {"flattop", WND_FLATTOP},
+    {"riess", WND_RIESS},
+    {"cauchy", WND_CAUCHY},
+    {"riemann", WND_RIEMANN},
+    {"gauss", WND_GAUSS},
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The window names the host accepts, in WND_TYPE order, with the parameters each window takes.
+// The window names the host accepts, in WND_TYPE order.
 #pragma once
 
 #include <string>
@@ -9,9 +9,7 @@ namespace filters::app {
 
 struct WindowName {
     const char* name;  // "none", "hamming", ... "gauss"
-    WND_TYPE type;
-    bool usesAlpha;
-    bool usesBeta;
+    WND_TYPE type;  // WindowTakesAlpha and WindowTakesBeta tell its parameters
 };
 
 const WindowName* FindWindow(const std::string& name);  // null for an unknown name

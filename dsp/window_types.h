@@ -27,3 +27,10 @@ struct FILTERS_EXPORT WND_PARAMS {
     double Alpha = 0.0;
     double Beta = 0.0;
 };
+
+// Which parameters a window reads: Alpha for Hamming, Cauchy and Gauss; Beta for Hamming and
+// Kaiser; nothing for the others (and for values outside the enumerators).
+constexpr bool WindowTakesAlpha(WND_TYPE type) {
+    return type == WND_HAMMING || type == WND_CAUCHY || type == WND_GAUSS;
+}
+constexpr bool WindowTakesBeta(WND_TYPE type) { return type == WND_HAMMING || type == WND_KAISER; }

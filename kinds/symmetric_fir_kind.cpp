@@ -29,27 +29,10 @@ constexpr TableKeys kWeightKeys = {"Количество весов", "Вес �
 
 constexpr int kMaxTableEntries = 2 * CSymmetricFIRKind::kMaxBands;
 
-struct WindowEntry {
-    const char* name;
-    bool usesAlpha;
-    bool usesBeta;
-};
-
-// Index = WND_TYPE value.
-constexpr WindowEntry kWindowList[] = {
-    {"Нет", false, false},
-    {"Хэмминга", true, true},
-    {"Хэннинга", false, false},
-    {"Блэкмана", false, false},
-    {"Кайзера", false, true},
-    {"Блэкмана-Хэрриса", false, false},
-    {"Бартлета", false, false},
-    {"Парзьена", false, false},
-    {"Плосковершинное", false, false},
-    {"Рисса", false, false},
-    {"Коши", true, false},
-    {"Римана", false, false},
-    {"Гаусса", true, false},
+// The window list's labels; index = WND_TYPE value.
+constexpr const char* kWindowNames[] = {
+    "Нет",     "Хэмминга",        "Хэннинга", "Блэкмана", "Кайзера", "Блэкмана-Хэрриса", "Бартлета",
+    "Парзьена", "Плосковершинное", "Рисса",    "Коши",     "Римана",  "Гаусса",
 };
 
 std::string EntryKey(const TableKeys& keys, int index) {
@@ -122,12 +105,13 @@ bool FitTables(std::vector<double>& edges, std::vector<double>& desired,
 
 }  // namespace
 
-CSymmetricFIRKind::CSymmetricFIRKind() : windows(std::size(kWindowList)) {
+CSymmetricFIRKind::CSymmetricFIRKind() : windows(std::size(kWindowNames)) {
     name = filters::kinds::KindName(filters::kinds::KN_SYMMETRIC_FIR);
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        windows[i].name = kWindowList[i].name;
-        windows[i].usesAlpha = kWindowList[i].usesAlpha;
-        windows[i].usesBeta = kWindowList[i].usesBeta;
+        const auto type = static_cast<WND_TYPE>(i);
+        windows[i].name = kWindowNames[i];
+        windows[i].usesAlpha = WindowTakesAlpha(type);
+        windows[i].usesBeta = WindowTakesBeta(type);
     }
 }
 
