@@ -217,9 +217,11 @@ int DesignCommand(int argc, char** argv) {
     const WindowName* window = windowName ? FindWindow(*windowName) : nullptr;
     if (windowName && window == nullptr)
         return UsageError("unknown window \"" + *windowName + "\"");
+    const bool needsAlpha = window != nullptr && WindowTakesAlpha(window->type);
+    const bool needsBeta = window != nullptr && WindowTakesBeta(window->type);
     std::optional<double> alpha, beta;
-    if (window != nullptr && WindowTakesAlpha(window->type)) alpha = TakeDouble(args, "alpha", failed);
-    if (window != nullptr && WindowTakesBeta(window->type)) beta = TakeDouble(args, "beta", failed);
+    if (needsAlpha) alpha = TakeDouble(args, "alpha", failed);
+    if (needsBeta) beta = TakeDouble(args, "beta", failed);
     const auto report = args.Take("report");
     if (failed) return UsageError("");
 
@@ -232,10 +234,9 @@ int DesignCommand(int argc, char** argv) {
     for (const auto& [name, present] : required) {
         if (!present) return UsageError(std::string("missing ") + name);
     }
-    if (window != nullptr && ((WindowTakesAlpha(window->type) && !alpha) || (WindowTakesBeta(window->type) && !beta)))
-        return UsageError("--window " + *windowName + " needs" +
-                          (WindowTakesAlpha(window->type) ? " --alpha" : "") +
-                          (WindowTakesBeta(window->type) ? " --beta" : ""));
+    if ((needsAlpha && !alpha) || (needsBeta && !beta))
+        return UsageError("--window " + *windowName + " needs" + (needsAlpha ? " --alpha" : "") +
+                          (needsBeta ? " --beta" : ""));
     if (const auto unused = args.Unused(); !unused.empty())
         return UsageError("option " + unused[0] + " is unknown or does not apply to --method " +
                           method->name + (window ? " --window " + *windowName : ""));
