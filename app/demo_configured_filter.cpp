@@ -11,7 +11,7 @@
 #include "app/commands.h"
 #include "app/filter_handle.h"
 #include "app/spectrum_peak.h"
-#include "dsp/spectrum_analyzer.h"
+#include "dsp/spectral/spectrum_analyzer.h"
 #include "manager/filter_factory.h"
 #include "platform/number_text.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/commands.h"
-#include "dsp/symmetric_fir_filter.h"
+#include "dsp/design/symmetric_fir_filter.h"
 #include "platform/number_text.h"
 
 namespace filters::app {

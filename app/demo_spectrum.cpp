@@ -5,7 +5,7 @@
 
 #include "app/commands.h"
 #include "app/spectrum_peak.h"
-#include "dsp/spectrum_analyzer.h"
+#include "dsp/spectral/spectrum_analyzer.h"
 #include "platform/number_text.h"
 
 namespace filters::app {

@@ -11,8 +11,8 @@
 #include "app/arguments.h"
 #include "app/commands.h"
 #include "app/window_names.h"
-#include "dsp/band_design.h"
-#include "dsp/symmetric_fir_filter.h"
+#include "dsp/design/band_design.h"
+#include "dsp/design/symmetric_fir_filter.h"
 #include "platform/number_text.h"
 
 namespace filters::app {

@@ -10,8 +10,8 @@
 #include "kinds/chebyshev_filter.h"
 #include "kinds/symmetric_fir_kind.h"
 #include "manager/filter_set.h"
-#include "manager/settings_store.h"
 #include "platform/number_text.h"
+#include "platform/settings_store.h"
 
 namespace filters::app {
 namespace {

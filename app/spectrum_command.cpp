@@ -9,7 +9,7 @@
 
 #include "app/arguments.h"
 #include "app/commands.h"
-#include "dsp/spectrum_analyzer.h"
+#include "dsp/spectral/spectrum_analyzer.h"
 #include "platform/number_text.h"
 
 namespace filters::app {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "dsp/window_types.h"
+#include "dsp/fir/window_types.h"
 
 namespace filters::app {
 

@@ -3,10 +3,13 @@
 include(CMakePackageConfigHelpers)
 
 set(FILTERS_PUBLIC_HEADERS
+  filters/filters.h
   platform/export.h
-  dsp/fir_filter.h dsp/tap_line.h dsp/window_types.h dsp/symmetric_fir_filter.h
-  dsp/spectrum_analyzer.h dsp/interpolation.h dsp/dsp.h
-  kinds/iir_sections.h kinds/butterworth_cascade.h kinds/chebyshev_cascade.h kinds/fir_band.h
+  dsp/fir/fir_filter.h dsp/fir/tap_line.h dsp/fir/window_types.h
+  dsp/design/symmetric_fir_filter.h dsp/design/design_limits.h
+  dsp/spectral/spectrum_analyzer.h dsp/spectral/interpolation.h dsp/spectral/dsp.h
+  dsp/iir/iir_sections.h dsp/iir/bilinear_cascade.h dsp/iir/butterworth_cascade.h dsp/iir/chebyshev_cascade.h
+  kinds/fir_band.h
   manager/ifilter.h manager/filter_factory.h)
 foreach(header IN LISTS FILTERS_PUBLIC_HEADERS)
   get_filename_component(folder ${header} DIRECTORY)

@@ -3,7 +3,7 @@
 // keys "Частота дискретизации", "Частота среза", "Порядок", "Затухание".
 #pragma once
 
-#include "kinds/butterworth_cascade.h"
+#include "dsp/iir/butterworth_cascade.h"
 #include "kinds/iir_kind.h"
 #include "platform/export.h"
 

@@ -3,7 +3,7 @@
 // "Частота среза", "Порядок", "Колебание".
 #pragma once
 
-#include "kinds/chebyshev_cascade.h"
+#include "dsp/iir/chebyshev_cascade.h"
 #include "kinds/iir_kind.h"
 #include "platform/export.h"
 

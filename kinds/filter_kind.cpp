@@ -3,7 +3,7 @@
 #include <new>
 
 #include "kinds/kind_names.h"
-#include "manager/settings_store.h"
+#include "platform/settings_store.h"
 
 namespace {
 constexpr const char* kRateKey = "Частота дискретизации";

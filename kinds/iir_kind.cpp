@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "manager/settings_store.h"
+#include "platform/settings_store.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <mutex>
 #include <vector>
 
-#include "kinds/butterworth_cascade.h"
-#include "kinds/chebyshev_cascade.h"
+#include "dsp/iir/butterworth_cascade.h"
+#include "dsp/iir/chebyshev_cascade.h"
 #include "kinds/filter_kind.h"
 #include "platform/export.h"
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "kinds/kind_names.h"
-#include "manager/settings_store.h"
 #include "platform/number_text.h"
+#include "platform/settings_store.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "dsp/symmetric_fir_filter.h"
+#include "dsp/design/symmetric_fir_filter.h"
 #include "kinds/filter_kind.h"
 #include "kinds/fir_band.h"
 #include "platform/export.h"

@@ -3,7 +3,7 @@
 #include "kinds/butterworth_filter.h"
 #include "kinds/chebyshev_filter.h"
 #include "kinds/symmetric_fir_kind.h"
-#include "manager/settings_store.h"
+#include "platform/settings_store.h"
 
 CFilterManager::CFilterManager() = default;
 

@@ -6,7 +6,7 @@
 #include "kinds/butterworth_filter.h"
 #include "kinds/chebyshev_filter.h"
 #include "kinds/symmetric_fir_kind.h"
-#include "manager/settings_store.h"
+#include "platform/settings_store.h"
 
 namespace {
 

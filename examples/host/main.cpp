@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "manager/filter_factory.h"
+#include "filters/filters.h"
 
 int main() {
     IFilter* filter = CFilterFactory::NewFilter();

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "manager/settings_store.h"
 #include "platform/cp1251.h"
 #include "platform/ini_file.h"
 #include "platform/number_text.h"
+#include "platform/settings_store.h"
 #include "support/temp_dir.h"
 
 namespace filters::ini {

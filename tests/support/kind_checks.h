@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kinds/filter_kind.h"
-#include "manager/settings_store.h"
+#include "platform/settings_store.h"
 
 namespace filters::testing {
 

@@ -1,0 +1,65 @@
+// The text report of a FIR filter: its length, every coefficient, and the magnitude and phase
+// responses at w = 0, 0.01, ..., 0.49 cycles per sample, as Windows-1251 text with "\n" endings.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "dsp/fir/fir_filter.h"
+#include "platform/atomic_file.h"
+#include "platform/cp1251.h"
+#include "platform/number_text.h"
+
+namespace {
+
+using filters::text::FormatFixed;
+using filters::text::FormatInt;
+
+// One line from its pieces; appending avoids building temporaries ("..." + std::string).
+void AppendLine(std::string& text, std::initializer_list<std::string_view> pieces) {
+    for (std::string_view piece : pieces) text += piece;
+    text += '\n';
+}
+
+constexpr int kGridPoints = 50;
+constexpr double kGridStep = 0.01;  // 0.5 / 50: the Nyquist frequency itself is not listed
+
+// One response block: its heading, then "При w = <w> |<label>| = <value>" per grid point.
+template <class Query>
+bool AppendResponseBlock(std::string& text, const char* heading, const char* label, Query query) {
+    text += heading;
+    for (int i = 0; i < kGridPoints; ++i) {
+        const double w = i * kGridStep;
+        double value = 0.0;
+        if (!query(w, value)) return false;
+        AppendLine(text,
+                   {"При w = ", FormatFixed(w, 6), " |", label, "| = ", FormatFixed(value, 6)});
+    }
+    return true;
+}
+
+bool ComposeReport(const CFIRFilter& filter, std::string& text) {
+    const int taps = filter.GetTapCount();
+    if (taps <= 0) return false;
+    AppendLine(text, {"Порядок фильтра N = ", FormatInt(taps), "\n"});
+    text += "\nИмпульсная характеристика:\n";
+    for (int i = 0; i < taps; ++i) {
+        AppendLine(text, {"h", FormatInt(i), " = ", FormatFixed(filter.GetCoefficient(i), 6)});
+    }
+    return AppendResponseBlock(
+               text, "\nАмплитудно - частотная характеристика:\n", "АЧХ",
+               [&](double w, double& v) { return filter.GetMagnitudeResponse(w, v); }) &&
+           AppendResponseBlock(text, "\nФазо - частотная характеристика:\n", "ФЧХ",
+                               [&](double w, double& v) { return filter.GetPhaseResponse(w, v); });
+}
+
+}  // namespace
+
+bool CFIRFilter::WriteFilterReport(const std::string& path) const {
+    try {
+        std::string text;
+        if (path.empty() || !ComposeReport(*this, text)) return false;
+        return filters::files::ReplaceFileContents(path, filters::text::Utf8ToCp1251(text));
+    } catch (...) {
+        return false;
+    }
+}

@@ -1,0 +1,80 @@
+#include "dsp/spectral/spectrum_analyzer.h"
+
+#include <cmath>
+#include <cstddef>
+#include <new>
+
+#include "dsp/spectral/fft.h"
+
+namespace {
+
+// 2^26 samples: with the resampled copy, the transform buffers and the spectrum about 1 GiB.
+constexpr std::size_t kMaxTransformLength = std::size_t{1} << 26;
+
+bool IsUsableRate(float rate) { return rate > 0.0f && std::isfinite(rate); }
+
+}  // namespace
+
+CSpectrumAnalyzer::CSpectrumAnalyzer() = default;
+CSpectrumAnalyzer::CSpectrumAnalyzer(const CSpectrumAnalyzer& other) = default;
+CSpectrumAnalyzer& CSpectrumAnalyzer::operator=(const CSpectrumAnalyzer& other) = default;
+CSpectrumAnalyzer::~CSpectrumAnalyzer() = default;
+
+bool CSpectrumAnalyzer::GetSignalSpectrum(std::vector<float>& signal, float& rate,
+                                          std::vector<float>& spectrum) {
+    const std::size_t size = signal.size();
+    if (!std::isfinite(rate) || static_cast<double>(size) * rate < 1.0) return false;
+    // One or two values would need a transform shorter than 4 samples.
+    if (size < 3 || size > kMaxTransformLength) return false;
+    const int n = static_cast<int>(size);
+    const int m = Interpolation::GetMaxPowOfTwo(n);
+    if (m <= 0 || static_cast<std::size_t>(m) > kMaxTransformLength) return false;
+
+    try {
+        std::vector<float> stretched;
+        if (m > n) {
+            const float step = 1.0f / rate;
+            m_resampler.SetFunctionTaps(signal, step, 0.0f);
+            if (!m_resampler.GetInterpolatedFunction(0.0f, step * static_cast<float>(n - 1), m,
+                                                     stretched)) {
+                return false;
+            }
+        }
+        const float newRate = static_cast<float>(static_cast<double>(m) / n * rate);
+
+        // Only the amplitudes are wanted: mode 0 gives the same amplitudes as the band-limiting
+        // modes without transforming the block back.
+        std::vector<float> work(m);
+        std::vector<float> amplitudes(m);
+        const std::vector<float>& block = m > n ? stretched : signal;
+        filters::fft::RunBlockSpectrum(filters::fft::kAmplitudesOnly, block.data(), m, work.data(),
+                                       amplitudes.data(), 0.0f, newRate / 2, 1.0f / newRate, 1);
+        std::vector<float> result(amplitudes.begin(), amplitudes.begin() + m / 2);
+
+        if (m > n) signal.swap(stretched);
+        rate = newRate;
+        spectrum.swap(result);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool CSpectrumAnalyzer::GetSpectrumResolutionByFrequency(const std::vector<float>& spectrum,
+                                                         float rate, float& resolution) {
+    if (spectrum.size() < 2 || !IsUsableRate(rate)) return false;
+    resolution = rate / 2 / static_cast<float>(spectrum.size() - 1);
+    return true;
+}
+
+bool CSpectrumAnalyzer::GetSpectrumMainFrequency(std::vector<float>& spectrum, float rate,
+                                                 float& frequency) {
+    float resolution = 0.0f;
+    if (!GetSpectrumResolutionByFrequency(spectrum, rate, resolution)) return false;
+    std::size_t strongest = 1;  // value 0, the zero-frequency term, is never chosen
+    for (std::size_t i = 2; i < spectrum.size(); ++i) {
+        if (spectrum[i] > spectrum[strongest]) strongest = i;
+    }
+    frequency = static_cast<float>(strongest) * resolution;
+    return true;
+}
