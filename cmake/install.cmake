@@ -5,9 +5,11 @@ include(CMakePackageConfigHelpers)
 set(FILTERS_PUBLIC_HEADERS
   filters/filters.h
   platform/export.h
-  dsp/fir/fir_filter.h dsp/fir/tap_line.h dsp/fir/window_types.h
+  dsp/fir/fir_filter.h dsp/fir/tap_line.h dsp/fir/window_types.h dsp/fir/window_values.h
   dsp/design/symmetric_fir_filter.h dsp/design/design_limits.h
+  dsp/design/tap_estimate.h
   dsp/spectral/spectrum_analyzer.h dsp/spectral/interpolation.h dsp/spectral/dsp.h
+  dsp/spectral/welch_spectrum.h
   dsp/iir/iir_sections.h dsp/iir/bilinear_cascade.h dsp/iir/butterworth_cascade.h dsp/iir/chebyshev_cascade.h
   kinds/fir_band.h
   manager/ifilter.h manager/filter_factory.h)
