@@ -12,6 +12,7 @@ namespace filters::window {
 // The n values that AddWindow(type, params) multiplies into n coefficients, exactly. False,
 // values untouched, where AddWindow would refuse (n below 1, an unknown type, no memory); WND_NONE
 // gives n ones.
-FILTERS_EXPORT bool WindowValues(WND_TYPE type, const WND_PARAMS& params, int n, std::vector<double>& values);
+FILTERS_EXPORT bool WindowValues(WND_TYPE type, const WND_PARAMS& params, int n,
+                                 std::vector<double>& values);
 
 }  // namespace filters::window
