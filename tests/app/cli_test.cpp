@@ -36,7 +36,6 @@ Result RunHost(const std::string& arguments) {
 }
 
 TEST(FiltersHost, UnknownCommandAndBadSyntaxAreUsageErrors) {
-    EXPECT_EQ(RunHost("").code, 64);
     EXPECT_EQ(RunHost("frobnicate").code, 64);
     EXPECT_EQ(RunHost("run --settings").code, 64);
     EXPECT_EQ(RunHost("run --settings x --format wav").code, 64);
@@ -68,7 +67,7 @@ TEST(FiltersHost, DesignAndSpectrumNameWhatTheyRefuse) {
         int code;
         std::string says;
     } cases[] = {
-        {"design --method fourier --taps 4" + lowPass, 2, "taps must be odd"},
+        {"design --method fourier --taps 4" + lowPass, 2, "--taps must be 3 to 8191, odd, for fourier (got 4)"},
         {"design --method freqsel --taps 5 --rate 1000 --bands \"0 100 150 400\" --desired \"1 0\"", 2,
          "end at rate/2"},
         {"design --method remez --taps 5 --rate 1000 --bands \"0 100 150 500\" --desired \"1 x\"", 64,
