@@ -168,7 +168,7 @@ int ConfigureFirCommand(int argc, char** argv) {
                                     Shown(*bandText) + ")");
     }
     if (static_cast<long long>(bands.size()) > CSymmetricFIRKind::kMaxBands)
-        return Fail(kExitRejected, "--bands must hold 1 to " + text::FormatInt(CSymmetricFIRKind::kMaxBands) +
+        return Fail(kExitRejected, "--bands must be 1 to " + text::FormatInt(CSymmetricFIRKind::kMaxBands) +
                                        " bands (got " + text::FormatInt(static_cast<long long>(bands.size())) + ")");
     const WindowName* window = FindWindow(windowName.value_or("none"));
     if (window == nullptr)
