@@ -71,7 +71,7 @@ inline constexpr const char* kSpectrumHelp =
     "frequency resolution and the main frequency (lines beginning with \"#\"), then one line per\n"
     "spectrum value: frequency in Hz and amplitude in the units of the samples.\n"
     "  --rate FS  sample rate of the input in Hz, above 0; samples times FS must be at least 1\n"
-    "  FILE       4 to 33554432 samples, each finite as a single-precision float";
+    "  FILE       4 to 16777216 samples, each finite as a single-precision float";
 
 inline constexpr const char* kConfigureIirUsage =
     "usage: filters configure-iir --settings FILE --kind butterworth|chebyshev --rate FS "

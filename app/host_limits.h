@@ -17,9 +17,9 @@ constexpr double kMaxLevelDb = 3000.0;
 constexpr long long kMaxBlock = 1LL << 24;
 // Remez response types.
 constexpr long long kMaxDesignType = 3;
-// Samples of "filters spectrum": the next power of two of this many is the longest transform the
-// analyzer takes (2^26), with room for the stretch.
-constexpr long long kMaxSpectrumSamples = 1LL << 25;
+// Samples of "filters spectrum": a signal is stretched to a power of two on float abscissae, which
+// stay exact only up to 2^24 samples; the analyzer refuses longer signals that need stretching.
+constexpr long long kMaxSpectrumSamples = 1LL << 24;
 constexpr long long kMinSpectrumSamples = 4;
 
 // The tap counts a design method accepts.

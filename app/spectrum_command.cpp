@@ -75,6 +75,13 @@ int Run(int argc, char** argv) {
                                        text::FormatInt(static_cast<long long>(count)) + " samples at " +
                                        Number(*rateValue) + " Hz)");
 
+    std::size_t stretched = 1;
+    while (stretched < count) stretched *= 2;
+    if (!(static_cast<double>(stretched) / static_cast<double>(count) * rate <= kMaxRate))
+        return Fail(kExitRejected, "the rate after stretching " + text::FormatInt(static_cast<long long>(count)) +
+                                       " samples to " + text::FormatInt(static_cast<long long>(stretched)) +
+                                       " would pass the largest float (" + Number(kMaxRate) + " Hz)");
+
     CSpectrumAnalyzer analyzer;
     std::vector<float> spectrum;
     float resolution = 0.0f;
@@ -84,7 +91,7 @@ int Run(int argc, char** argv) {
         !analyzer.GetSpectrumMainFrequency(spectrum, rate, mainFrequency)) {
         return Fail(kExitRejected, "the spectrum of " + text::FormatInt(static_cast<long long>(count)) +
                                        " samples at " + Number(*rateValue) +
-                                       " Hz was refused (the rate after stretching is not a finite float)");
+                                       " Hz was refused by the analyzer");
     }
 
     std::string out;

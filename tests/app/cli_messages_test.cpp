@@ -41,7 +41,7 @@ TEST(HostHelp, EveryCommandExplainsEachOption) {
          {"--method", "--taps", "--rate FS", "in Hz", "--bands", "--desired", "--weights", "--type",
           "differentiator", "Hilbert", "--window", "Kaiser's beta divided by 2*pi", "4.639", "--alpha", "--report",
           "3 to 2001 taps", "2 to 8192 taps", "3 to 8191 taps"}},
-        {"spectrum", {"--rate FS", "in Hz", "any white space", "33554432"}},
+        {"spectrum", {"--rate FS", "in Hz", "any white space", "16777216"}},
         {"configure-iir",
          {"--settings", "--kind", "--rate", "--cutoff FC", "cut-off frequency in Hz", "--order N", "1 to 64",
           "--attenuation", "--ripple", "dB", "pass through unfiltered", "4^(S+1)-1", "8*S+7"}},
@@ -204,6 +204,8 @@ TEST(HostConfigureFir, DesignsByEachOfTheKindsMethods) {
 TEST(HostMessages, SayTheRealLimitsTheSameWayEverywhere) {
     const TempDir dir;
     const std::string settings = dir.File("s.ini");
+    const std::string five = dir.File("five.txt");
+    WriteBytes(five, "1 2 3 4 5\n");
     const std::string fir = " --settings " + settings + " --rate 1000 --bands \"0 100 1 1; 150 500 0 1\"";
     const std::string design = " --rate 1000 --bands \"0 100 150 500\" --desired \"1 0\"";
     const struct {
@@ -224,6 +226,7 @@ TEST(HostMessages, SayTheRealLimitsTheSameWayEverywhere) {
         {"design --method fourier --taps 31 --rate 1000 --bands \"0 100 150 1e400\" --desired \"1 0\"", 2,
          "--bands holds a number out of range"},
         {"spectrum --rate " + std::string(5000, '7') + "x", 64, "--rate must be a number (got \"7777777777"},
+        {"spectrum --rate 3.4e38 " + five, 2, "the rate after stretching 5 samples to 8 would pass the largest float"},
         {"configure-fir --taps 21 --settings " + settings +
              " --rate 1000 --bands \"0 60 1e308 1; 100 500 0 1\"",
          2, "band 1: 1e+308 is beyond a float"},
