@@ -1,5 +1,6 @@
 // filters run: streams samples through a filter configured in a settings file.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
@@ -208,6 +209,10 @@ int RunCommand(int argc, char** argv) {
     if (positional.size() == 2 && positional[1] != "-") outPath = positional[1];
     if (const std::string problem = SameFileProblem(*settings, in.get(), outPath); !problem.empty())
         return Fail(kExitRejected, problem);
+    // An existing output is replaced by renaming, which its own permissions would not stop: a
+    // file the user may not write is refused as opening it for writing would be.
+    if (outPath && access(outPath->c_str(), F_OK) == 0 && access(outPath->c_str(), W_OK) != 0)
+        return Fail(kExitRejected, "cannot write the output " + Shown(*outPath));
     SampleWriter out(outPath);
     if (!out.Ok()) return Fail(kExitRejected, "cannot create the output " + Shown(*outPath));
 
