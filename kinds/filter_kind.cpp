@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "dsp/fir/finite_samples.h"
 #include "kinds/kind_names.h"
 #include "platform/settings_store.h"
 
@@ -65,7 +66,7 @@ bool CFilterKind::PrepareCurves() {
 }
 
 bool CFilterKind::PrepareOutput(const std::vector<float>& in, std::vector<float>& out) const {
-    if (!synthesized) return false;
+    if (!synthesized || !filters::dsp::AllFinite(in.data(), in.size())) return false;
     try {
         out.resize(in.size());
     } catch (const std::bad_alloc&) {

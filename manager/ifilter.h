@@ -34,7 +34,8 @@ public:
     virtual bool LoadSettings(std::string path) = 0;
     virtual bool SaveSettings(std::string path) = 0;
     // One output per input through the current kind, its state carrying over between blocks.
-    // False, output untouched, while no kind is current or the current one is not designed.
+    // False, output untouched, while no kind is current or the current one is not designed, and
+    // for a block holding a NaN or an infinity (the filter's state is then unchanged too).
     virtual bool Filter(const std::vector<float>& in, std::vector<float>& out) = 0;
 
 protected:

@@ -123,6 +123,38 @@ TYPED_TEST_P(IIRKindTest, EmptyInputEmptiesTheOutput) {
     EXPECT_TRUE(out.empty());
 }
 
+// A NaN or an infinity anywhere in a block would stay in the sections' state for good.
+TYPED_TEST_P(IIRKindTest, BlockWithANonFiniteSampleIsRefusedAndLeavesTheState) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> input = TestSignal(300);
+    const std::vector<float> head(input.begin(), input.begin() + 100);
+    const std::vector<float> tail(input.begin() + 100, input.end());
+    struct Row {
+        const char* what;
+        std::size_t at;
+        float value;
+    };
+    for (const Row& row : {Row{"NaN first", 0, nan}, Row{"NaN in the middle", 50, -nan},
+                           Row{"+inf last", 99, inf}, Row{"-inf", 7, -inf}}) {
+        typename TypeParam::Kind kind, twin;
+        ASSERT_TRUE(kind.SetParamsAndSynthesize(1000.0f, 100.0f, 3, 2.0f));
+        ASSERT_TRUE(twin.SetParamsAndSynthesize(1000.0f, 100.0f, 3, 2.0f));
+        std::vector<float> out, twinOut;
+        ASSERT_TRUE(kind.FilterBlock(head, out));
+        ASSERT_TRUE(twin.FilterBlock(head, twinOut));
+
+        std::vector<float> bad = tail;
+        bad[row.at] = row.value;
+        std::vector<float> untouched{4.0f, 5.0f};
+        EXPECT_FALSE(kind.FilterBlock(bad, untouched)) << row.what;
+        EXPECT_EQ(untouched, (std::vector<float>{4.0f, 5.0f})) << row.what;
+        ASSERT_TRUE(kind.FilterBlock(tail, out));
+        ASSERT_TRUE(twin.FilterBlock(tail, twinOut));
+        EXPECT_EQ(out, twinOut) << row.what;
+    }
+}
+
 TYPED_TEST_P(IIRKindTest, TakesCutoffsFromZeroUpToHalfTheRate) {
     struct Row {
         float cutoff;
@@ -259,6 +291,7 @@ TYPED_TEST_P(IIRKindTest, SaveWritesItsFourKeysAndLoadsThemBack) {
 REGISTER_TYPED_TEST_SUITE_P(IIRKindTest, StartsWithDefaultsAndNoDesign,
                             CurvesSampleTheDesignedCascadeFromZeroToHalfTheRate,
                             FiltersLikeTheCascadeWhateverTheBlockSize, EmptyInputEmptiesTheOutput,
+                            BlockWithANonFiniteSampleIsRefusedAndLeavesTheState,
                             TakesCutoffsFromZeroUpToHalfTheRate,
                             RefusalsKeepTheParametersAndTheDesign,
                             RateChangeClampsTheCutoffAndDesignsAgain,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,27 @@ TEST(SymmetricFIRKind, FilterBlockRefusesUntilDesignedAndEmptiesOnEmptyInput) {
     ASSERT_TRUE(kind.SetParamsAndSynthesize(1000.0f, 21, AM_REMEZ, WND_NONE, 0, 0, 2, kLowPass));
     EXPECT_TRUE(kind.FilterBlock({}, out));
     EXPECT_TRUE(out.empty());
+}
+
+TEST(SymmetricFIRKind, FilterBlockRefusesANonFiniteSampleAndKeepsTheDelayLine) {
+    const std::vector<float> input = Signal(200);
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()}) {
+        CSymmetricFIRKind kind;
+        ASSERT_TRUE(kind.SetParamsAndSynthesize(1000.0f, 21, AM_REMEZ, WND_NONE, 0, 0, 2, kLowPass));
+        CSymmetricFIRFilter reference = kind.GetFilter();
+        std::vector<float> block(input.begin(), input.begin() + 100);
+        std::vector<float> out;
+        ASSERT_TRUE(kind.FilterBlock(block, out));
+        for (std::size_t i = 0; i < 100; ++i) reference.Clock(input[i]);
+
+        block[60] = bad;
+        std::vector<float> untouched{3.0f};
+        EXPECT_FALSE(kind.FilterBlock(block, untouched)) << bad;
+        EXPECT_EQ(untouched, std::vector<float>{3.0f});
+        ASSERT_TRUE(kind.FilterBlock(std::vector<float>(input.begin() + 100, input.end()), out));
+        for (std::size_t i = 0; i < 100; ++i) ASSERT_EQ(out[i], reference.Clock(input[100 + i])) << bad;
+    }
 }
 
 TEST(SymmetricFIRKind, FilterBlockEqualsClockingSampleBySampleWhateverTheBlockSize) {

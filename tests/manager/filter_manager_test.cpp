@@ -56,6 +56,19 @@ TEST(FilterManager, RefusedParametersLeaveTheKindCurrentWithItsOldDesign) {
     EXPECT_TRUE(filter->Filter(Ramp(10), out));                       // old design still runs
 }
 
+TEST(FilterManager, BlockWithANaNIsRefusedAndTheNextBlockFiltersAsIfItHadNotCome) {
+    auto filter = NewFilter(), twin = NewFilter();
+    ASSERT_TRUE(filter->SetIIRFilter(1000.0f, 50.0f, 4, 3.0f, 1));
+    ASSERT_TRUE(twin->SetIIRFilter(1000.0f, 50.0f, 4, 3.0f, 1));
+    std::vector<float> bad = Ramp(300), out{9.0f}, twinOut;
+    bad[150] = std::nanf("");
+    EXPECT_FALSE(filter->Filter(bad, out));
+    EXPECT_EQ(out, std::vector<float>{9.0f});
+    ASSERT_TRUE(filter->Filter(Ramp(300), out));
+    ASSERT_TRUE(twin->Filter(Ramp(300), twinOut));
+    EXPECT_EQ(out, twinOut);
+}
+
 TEST(FilterManager, KindIndexOutsideTheSetChangesNothing) {
     auto filter = NewFilter();
     ASSERT_TRUE(filter->SetIIRFilter(1000.0f, 100.0f, 2, 3.0f, 0));
