@@ -1,5 +1,5 @@
-// A whole SaveSettings of a configured filter into a settings file that already holds the same
-// configuration (the usual case: a host saving again), and into a fresh file. The file and its
+// A whole SaveSettings of a configured filter: into a settings file that already holds the same
+// configuration (a host saving again), into a fresh file, and over a file one value differs from. The file and its
 // directory are synced on every write, so the figures depend on the disk under the temporary
 // directory.
 #include <benchmark/benchmark.h>
@@ -39,9 +39,12 @@ IFilter* ConfiguredFilter() {
     return filter;
 }
 
-// range(0): 0 saves over the previous save, 1 into a file removed before each save.
+// range(0): 0 saves over the previous save, 1 into a file removed before each save, 2 over the
+// previous save with one value changed in between (the Butterworth cut-off, 100 or 101 Hz).
 void BM_SaveSettings(benchmark::State& state) {
     const bool fresh = state.range(0) == 1;
+    const bool changed = state.range(0) == 2;
+    bool odd = false;
     ScratchDirectory dir;
     if (!dir.Ok()) state.SkipWithError("no scratch directory");
     IFilter* filter = ConfiguredFilter();
@@ -53,10 +56,16 @@ void BM_SaveSettings(benchmark::State& state) {
             ::unlink(path.c_str());
             state.ResumeTiming();
         }
+        if (changed) {
+            state.PauseTiming();
+            odd = !odd;
+            filter->SetIIRFilter(1000.0f, odd ? 101.0f : 100.0f, 6, 3.0f, 0);
+            state.ResumeTiming();
+        }
         benchmark::DoNotOptimize(filter->SaveSettings(path));
     }
     CFilterFactory::DestroyFilter(filter);
 }
-BENCHMARK(BM_SaveSettings)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSettings)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -136,4 +136,39 @@ TEST(FilterManager, FailedLoadKeepsTheCurrentKind) {
     EXPECT_TRUE(filter->Filter(Ramp(10), out));
 }
 
+// A file that names the FIR kind as current and fails only after the index has been read (the
+// set's rate is missing): the Butterworth kind stays current and filters on from its state.
+TEST(FilterManager, LoadThatFailsLateKeepsTheCurrentKindAndItsOutput) {
+    const filters::testing::TempDir dir;
+    const std::string path = dir.File("settings.ini");
+    {
+        auto source = NewFilter();
+        ASSERT_TRUE(source->SetFIRFilter(1000.0f, 31, 0, 0, 0, 2, kLowPass));
+        ASSERT_TRUE(source->SaveSettings(path));
+    }
+    std::string text = filters::testing::ReadBytes(path);
+    const std::size_t rateLine = text.find("\r\n", text.find("Текущий фильтр=2")) + 2;
+    text.erase(rateLine, text.find("\r\n", rateLine) + 2 - rateLine);  // the set's rate line
+    filters::testing::WriteBytes(path, text);
+
+    auto filter = NewFilter(), twin = NewFilter();
+    ASSERT_TRUE(filter->SetIIRFilter(1000.0f, 100.0f, 2, 3.0f, 0));
+    ASSERT_TRUE(twin->SetIIRFilter(1000.0f, 100.0f, 2, 3.0f, 0));
+    std::vector<float> out, twinOut;
+    ASSERT_TRUE(filter->Filter(Ramp(100), out));
+    ASSERT_TRUE(twin->Filter(Ramp(100), twinOut));
+    EXPECT_FALSE(filter->LoadSettings(path));
+    ASSERT_TRUE(filter->Filter(Ramp(300), out));
+    ASSERT_TRUE(twin->Filter(Ramp(300), twinOut));
+    EXPECT_EQ(out, twinOut);
+}
+
+TEST(FilterManager, SaveThatCannotReachTheDiskFails) {
+    const filters::testing::TempDir dir;
+    auto filter = NewFilter();
+    ASSERT_TRUE(filter->SetIIRFilter(1000.0f, 100.0f, 2, 3.0f, 0));
+    EXPECT_FALSE(filter->SaveSettings(dir.File("missing-directory/settings.ini")));
+    EXPECT_TRUE(dir.Entries().empty());
+}
+
 }  // namespace
