@@ -263,7 +263,7 @@ TEST_F(SettingsStore, NumbersIgnoreACommaDecimalLocale) {
     }
     if (!comma) {
         std::setlocale(LC_ALL, previous.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma on this machine";
+        FAIL() << "no locale with a decimal comma on this machine: scripts/setup generates ru_RU.UTF-8";
     }
     Bind("[s]\nread=2.5\n");
     float read = 0.0f;
