@@ -12,6 +12,8 @@
 #include "app/filter_handle.h"
 #include "app/settings_file.h"
 #include "app/window_names.h"
+#include "kinds/butterworth_filter.h"
+#include "kinds/chebyshev_filter.h"
 #include "platform/number_text.h"
 
 namespace filters::app {
@@ -126,9 +128,19 @@ int ConfigureIirCommand(int argc, char** argv) {
     std::string error;
     FilterHandle filter = OpenSettings(*settings, MissingFile::kStartAfresh, error);
     if (!filter) return Fail(kExitRejected, error);
-    if (!filter->SetIIRFilter(static_cast<float>(*rate), static_cast<float>(*cutoff),
-                              static_cast<int>(*order), static_cast<float>(*fourth), index))
+    const float fRate = static_cast<float>(*rate), fCutoff = static_cast<float>(*cutoff);
+    const float fFourth = static_cast<float>(*fourth);
+    if (!filter->SetIIRFilter(fRate, fCutoff, static_cast<int>(*order), fFourth, index)) {
+        const int upTo = static_cast<int>(*order) - 1;
+        const int highest = index == 0 ? CButterworthFilter::HighestUsableOrder(fRate, fCutoff, fFourth, upTo)
+                                       : CChebyshevFilter::HighestUsableOrder(fRate, fCutoff, fFourth, upTo);
+        if (highest >= 1 && highest < *order)
+            return Fail(kExitRejected, "--order " + std::to_string(*order) + " is too high for a cut-off of " +
+                                           Num(*cutoff) + " Hz at " + Num(*rate) +
+                                           " Hz: the float sections would overflow; at most " +
+                                           std::to_string(highest));
         return Fail(kExitRejected, "the filter could not be designed from these parameters");
+    }
     return Save(*filter, *settings);
 }
 

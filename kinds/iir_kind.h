@@ -31,8 +31,15 @@ public:
     bool Load(CSettingsStore* store) override;
     bool Save(CSettingsStore* store) override;
     // Designs the cascade at cutoff / sampleRate (state and warm-up as the cascade restarts them)
-    // and samples both curves. False, not synthesized, when the cascade refuses the parameters.
+    // and samples both curves. False, not synthesized, when the cascade refuses the parameters
+    // or its design is not usable in float (CBilinearCascade::IsStable).
     bool Synthesize() override;
+
+    // The highest order from 0 up to upTo that designs a usable cascade for these parameters
+    // (orders above it grow the sections' amplification past what float holds); -1 when not even
+    // order 0 does (parameters out of range). For 3 dB at a cut-off of rate/20 that is 34
+    // (Butterworth) and 26 (Chebyshev); about 20 and 17 at rate/100, 52 and 35 at rate/10.
+    static int HighestUsableOrder(float rate, float cutoff, float level, int upTo);
 
     float GetCutoff() const;  // Hz
     float GetOrder() const;   // stored as float; the design truncates it toward zero

@@ -34,6 +34,7 @@ public:
     using CBilinearCascade::Phase;      // radians, not unwrapped
 
     // Read access for the kind, the response plots and tests.
+    using CBilinearCascade::IsStable;
     using CBilinearCascade::Order;
     using CBilinearCascade::Gain;
     using CBilinearCascade::Sections;

@@ -212,6 +212,34 @@ TYPED_TEST_P(IIRKindTest, RefusalsKeepTheParametersAndTheDesign) {
     }
 }
 
+// Past the highest usable order the float sections overflow and filter to NaN: such a design is
+// refused like any other, and the order below it filters large samples to finite outputs.
+TYPED_TEST_P(IIRKindTest, OrdersTheFloatSectionsCannotCarryAreRefused) {
+    struct Row {
+        float rate, cutoff, level;
+    };
+    for (const Row& row : {Row{1000.0f, 50.0f, 3.0f}, Row{1000.0f, 1.0f, 0.5f}, Row{1000.0f, 250.0f, 10.0f}}) {
+        SCOPED_TRACE(row.cutoff);
+        const int highest = TypeParam::Kind::HighestUsableOrder(row.rate, row.cutoff, row.level, 1000);
+        ASSERT_GE(highest, 2);
+        ASSERT_LT(highest, 1000);
+        typename TypeParam::Kind kind;
+        ASSERT_TRUE(kind.SetParamsAndSynthesize(row.rate, row.cutoff, highest, row.level));
+        std::vector<float> input(20000), out;
+        for (std::size_t i = 0; i < input.size(); ++i)
+            input[i] = (i % 500 < 250 ? 1e6f : -1e6f) * std::sin(0.3f * static_cast<float>(i));
+        ASSERT_TRUE(kind.FilterBlock(input, out));
+        for (std::size_t i = 0; i < out.size(); ++i) ASSERT_TRUE(std::isfinite(out[i])) << "sample " << i;
+
+        EXPECT_FALSE(kind.SetParamsAndSynthesize(row.rate, row.cutoff, highest + 1, row.level));
+        EXPECT_EQ(kind.GetOrder(), static_cast<float>(highest));  // the previous design is kept
+        EXPECT_TRUE(kind.IsSynthesized());
+        EXPECT_EQ(TypeParam::Kind::HighestUsableOrder(row.rate, row.cutoff, row.level, highest - 1), highest - 1);
+    }
+    // Parameters that design nothing at all.
+    EXPECT_EQ(TypeParam::Kind::HighestUsableOrder(1000.0f, 600.0f, 3.0f, 10), -1);
+}
+
 TYPED_TEST_P(IIRKindTest, RateChangeClampsTheCutoffAndDesignsAgain) {
     struct Row {
         float newRate, cutoff;
@@ -294,6 +322,7 @@ REGISTER_TYPED_TEST_SUITE_P(IIRKindTest, StartsWithDefaultsAndNoDesign,
                             BlockWithANonFiniteSampleIsRefusedAndLeavesTheState,
                             TakesCutoffsFromZeroUpToHalfTheRate,
                             RefusalsKeepTheParametersAndTheDesign,
+                            OrdersTheFloatSectionsCannotCarryAreRefused,
                             RateChangeClampsTheCutoffAndDesignsAgain,
                             RateChangeWithoutAPreviousRateChangesNothing,
                             LoadTakesEveryKeyItFindsAndSaysWhetherAllWereThere,
