@@ -1,5 +1,6 @@
 #include "kinds/symmetric_fir_kind.h"
 
+#include <cmath>
 #include <iterator>
 #include <new>
 #include <string>
@@ -102,6 +103,10 @@ bool FitTables(std::vector<double>& edges, std::vector<double>& desired,
     }
     return true;
 }
+
+// The settings file keeps these values as float: one that overflows to an infinity there (1e308)
+// or is not a number would save a configuration that no later load can design.
+bool FiniteAsFloat(double value) { return std::isfinite(static_cast<float>(value)); }
 
 }  // namespace
 
@@ -231,6 +236,12 @@ bool CSymmetricFIRKind::SetParamsAndSynthesize(float newRate, int newTaps, int n
     if (newWindow < 0 || newWindow >= windowCount) return false;
     if (newBands < 0 || newBands > kMaxBands) return false;
     if (bandData.size() > static_cast<std::size_t>(kMaxBands)) return false;
+    if (!FiniteAsFloat(newRate) || !FiniteAsFloat(alpha) || !FiniteAsFloat(beta)) return false;
+    for (const FIR_BAND& band : bandData) {
+        if (!FiniteAsFloat(band.lowerEdge) || !FiniteAsFloat(band.upperEdge) || !FiniteAsFloat(band.desired) ||
+            !FiniteAsFloat(band.weight))
+            return false;
+    }
 
     std::vector<double> newEdges, newDesired, newWeights;
     try {

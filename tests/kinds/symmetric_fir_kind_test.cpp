@@ -145,10 +145,17 @@ TEST(SymmetricFIRKind, ShapesTheDesignWithTheChosenWindowAndItsParameters) {
 
 TEST(SymmetricFIRKind, SetParamsRefusesOutOfRangeValuesAndChangesNothing) {
     const std::vector<FIR_BAND> tooMany(CSymmetricFIRKind::kMaxBands + 1, FIR_BAND{0, 1, 1, 1});
+    const double huge = 1e308, nan = std::numeric_limits<double>::quiet_NaN();
+    const double floatOverflow = 3.5e38;  // finite as a double, an infinity as a float
+    const std::vector<FIR_BAND> hugeDesired = {{0, 60, huge, 1}, {100, 500, 0, 1}};
+    const std::vector<FIR_BAND> nanEdge = {{0, nan, 1, 1}, {100, 500, 0, 1}};
+    const std::vector<FIR_BAND> bigWeight = {{0, 60, 1, 1}, {100, 500, 0, floatOverflow}};
+    const std::vector<FIR_BAND> infEdge = {{0, 60, 1, 1}, {100, -std::numeric_limits<double>::infinity(), 0, 1}};
     struct Row {
         const char* what;
         int method, window, bands;
         const std::vector<FIR_BAND>* records;
+        double alpha = 9, beta = 9;
     };
     const Row rows[] = {
         {"method -1", -1, 0, 2, &kLowPass},
@@ -158,6 +165,12 @@ TEST(SymmetricFIRKind, SetParamsRefusesOutOfRangeValuesAndChangesNothing) {
         {"bands -1", 0, 0, -1, &kLowPass},
         {"bands above the limit", 0, 0, CSymmetricFIRKind::kMaxBands + 1, &kLowPass},
         {"records above the limit", 0, 0, 2, &tooMany},
+        {"desired 1e308", 0, 0, 2, &hugeDesired},
+        {"edge NaN", 0, 0, 2, &nanEdge},
+        {"edge -inf", 0, 0, 2, &infEdge},
+        {"weight beyond float", 0, 0, 2, &bigWeight},
+        {"alpha beyond float", 0, WND_CAUCHY, 2, &kLowPass, floatOverflow, 1},
+        {"beta NaN", 0, WND_KAISER, 2, &kLowPass, 1, nan},
     };
     for (const Row& row : rows) {
         CSymmetricFIRKind kind;
@@ -166,7 +179,7 @@ TEST(SymmetricFIRKind, SetParamsRefusesOutOfRangeValuesAndChangesNothing) {
         const CSymmetricFIRFilter before = kind.GetFilter();
         const Tables tables = TablesOf(kind);
 
-        EXPECT_FALSE(kind.SetParamsAndSynthesize(2000.0f, 41, row.method, row.window, 9, 9,
+        EXPECT_FALSE(kind.SetParamsAndSynthesize(2000.0f, 41, row.method, row.window, row.alpha, row.beta,
                                                  row.bands, *row.records))
             << row.what;
         EXPECT_EQ(kind.GetSampleRate(), 1000.0f) << row.what;
@@ -178,6 +191,11 @@ TEST(SymmetricFIRKind, SetParamsRefusesOutOfRangeValuesAndChangesNothing) {
         EXPECT_TRUE(TablesOf(kind) == tables) << row.what;
         EXPECT_TRUE(kind.IsSynthesized()) << row.what;
         ExpectSameTaps(kind.GetFilter(), before);
+    }
+    for (const float rate : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        CSymmetricFIRKind kind;
+        EXPECT_FALSE(kind.SetParamsAndSynthesize(rate, 21, AM_REMEZ, WND_NONE, 0, 0, 2, kLowPass)) << rate;
+        EXPECT_EQ(kind.GetSampleRate(), -1.0f);
     }
 }
 
