@@ -41,7 +41,7 @@ struct BandLayout {
 // How a method wants its band edges.
 enum class EdgeRule {
     kCoverAxis,      // from exactly 0 to exactly rate/2, rising strictly
-    kWithinNyquist,  // not negative, not falling, the last not above rate/2 (remez: type 1 only)
+    kWithinNyquist,  // not negative, not falling, the last not above rate/2
 };
 
 // What each method demands; the library answers only false, so the host uses these rules to
@@ -52,7 +52,7 @@ struct Method {
     EdgeRule edges = EdgeRule::kCoverAxis;
     bool intervals = false;  // --bands are K+1 interval edges, not two per band
     bool takesWeights = false;
-    bool takesType = false;  // --type 1|2|3; types 2 and 3 take edges beyond rate/2
+    bool takesType = false;  // --type 1|2|3
     bool oddTaps = true;
     int maxTaps = 0;             // 0: no bound the host knows of
     int minCount = 2;            // least number of bands (intervals)
@@ -172,9 +172,8 @@ std::string RefusalReason(const Method& method, const BandLayout& s) {
     if (method.edges == EdgeRule::kCoverAxis) {
         if (e.front() != 0.0 || e.back() / s.rate != 0.5 || !strictlyRising)
             return "band edges must start at 0, rise and end at rate/2 for this method";
-    } else if (e.front() < 0.0 || !rising || (s.type == 1 && e.back() > s.rate / 2)) {
-        return "band edges must not be negative or fall, and must not pass rate/2" +
-               std::string(method.takesType ? " for type 1" : "");
+    } else if (e.front() < 0.0 || !rising || e.back() > s.rate / 2) {
+        return "band edges must not be negative or fall, and must not pass rate/2";
     }
     return std::string("the ") + method.name +
            " method could not design this filter (too large, or no solution)";
@@ -266,6 +265,13 @@ int DesignCommand(int argc, char** argv) {
 
     CSymmetricFIRFilter filter;
     if (!method->design(filter, layout)) return Fail(kExitRejected, RefusalReason(*method, layout));
+    if (REMEZ_OUTCOME outcome; filter.GetRemezOutcome(outcome) && !outcome.Converged)
+        std::fprintf(stderr,
+                     "filters: warning: the Remez exchange did not converge in %d iterations: "
+                     "the largest weighted error is %s against a ripple of %s; the design is of "
+                     "little use (try fewer taps or wider transition bands)\n",
+                     outcome.Iterations, text::FormatGeneral(outcome.LargestError, 4).c_str(),
+                     text::FormatGeneral(outcome.Ripple, 4).c_str());
     if (window != nullptr) {
         if (!filter.AddWindow(window->type, params))
             return Fail(kExitRejected, "the " + *windowName + " window could not be applied");

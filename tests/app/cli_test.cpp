@@ -75,8 +75,32 @@ TEST(FiltersHost, DesignAndSpectrumNameWhatTheyRefuse) {
          "--desired"},
         {"design --method parks --taps 5" + lowPass, 64, "parks"},
         {"design --method remez --taps 31" + lowPass + " --window kaiser", 64, "--beta"},
+        {"design --method remez --taps 31 --rate 1000 --bands \"100 600\" --desired 1 --type 3", 2,
+         "must not pass rate/2"},
+        // Designed, but the exchange ran out of iterations: said on standard error, exit 0.
+        {"design --method remez --taps 1001 --rate 1000 --bands \"0 10 11 500\" --desired \"1 0\"", 0,
+         "warning: the Remez exchange did not converge in 10 iterations"},
         {"spectrum --rate 0 /dev/null", 2, "rate"},
         {"spectrum --rate 100 /nonexistent/samples.txt", 2, "samples.txt"},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunHost(c.arguments);
+        EXPECT_EQ(r.code, c.code) << c.arguments << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.arguments << "\n" << r.out;
+    }
+}
+
+TEST(FiltersHost, ConfigureIirNamesTheHighestUsableOrder) {
+    const TempDir dir;
+    const std::string settings = " --settings " + dir.File("s.ini") + " --rate 1000 --cutoff 50 --order ";
+    struct Case {
+        std::string arguments;
+        int code;
+        std::string says;
+    } cases[] = {
+        {"configure-iir --kind chebyshev --ripple 3" + settings + "36", 2, "at most 26"},
+        {"configure-iir --kind butterworth --attenuation 3" + settings + "35", 2, "at most 34"},
+        {"configure-iir --kind chebyshev --ripple 3" + settings + "26", 0, ""},
     };
     for (const Case& c : cases) {
         const Result r = RunHost(c.arguments);
