@@ -132,7 +132,7 @@ TEST(FiltersHost, SpectrumOfAStretchedSignal) {
     }
     const Result r = RunHost("spectrum --rate 100 " + input);
     ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("rate 160"), std::string::npos) << r.out;  // 5 samples stretched to 8
+    EXPECT_NE(r.out.find("rate 175"), std::string::npos) << r.out;  // 5 samples stretched to 8 over the same span
     std::istringstream lines(r.out);
     std::string line;
     int values = 0;
