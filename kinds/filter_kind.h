@@ -41,8 +41,8 @@ public:
     virtual bool Synthesize() = 0;
 
     // previousSampleRate := sampleRate, sampleRate := rate. The caller then calls
-    // OnSampleRateChanged.
-    void SetSampleRate(float rate);
+    // OnSampleRateChanged. A rate not above 0 or not finite: false, nothing changed.
+    bool SetSampleRate(float rate);
 
     bool IsSynthesized() const;
     float GetSampleRate() const;

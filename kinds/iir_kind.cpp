@@ -59,6 +59,7 @@ bool CIIRKind<Cascade>::FilterBlock(const std::vector<float>& in, std::vector<fl
 template <class Cascade>
 bool CIIRKind<Cascade>::OnSampleRateChanged() {
     if (previousSampleRate == -1.0f) return true;
+    if (!(sampleRate > 0.0f) || !std::isfinite(sampleRate)) return false;  // e.g. loaded from a file
     std::lock_guard<std::mutex> guard(lock);
     const float highest = std::floor(sampleRate / 2.0f);
     if (cutoff > highest) cutoff = highest;

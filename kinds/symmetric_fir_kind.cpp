@@ -136,6 +136,7 @@ bool CSymmetricFIRKind::OnSampleRateChanged() {
     // No previous rate is -1; a previous rate of 0 (possible from a file) would turn every edge
     // into inf or NaN.
     if (!controlsCreated || !(previousSampleRate > 0.0f)) return true;
+    if (!(sampleRate > 0.0f) || !std::isfinite(sampleRate)) return false;
     std::lock_guard<std::mutex> guard(lock);
     const float ratio = sampleRate / previousSampleRate;
     for (double& edge : edges) edge *= ratio;

@@ -257,6 +257,21 @@ TYPED_TEST_P(IIRKindTest, RateChangeClampsTheCutoffAndDesignsAgain) {
     }
 }
 
+TYPED_TEST_P(IIRKindTest, RateChangeToAnUnusableRateIsRefused) {
+    for (const float rate : {std::numeric_limits<float>::infinity(), -5.0f, 0.0f,
+                             std::numeric_limits<float>::quiet_NaN()}) {
+        typename TypeParam::Kind kind;
+        ASSERT_TRUE(kind.SetParamsAndSynthesize(1000.0f, 50.0f, 2, 10.0f));
+        EXPECT_FALSE(kind.SetSampleRate(rate)) << rate;
+        EXPECT_EQ(kind.GetSampleRate(), 1000.0f) << rate;
+        EXPECT_EQ(kind.GetPreviousSampleRate(), -1.0f) << rate;
+        EXPECT_TRUE(kind.OnSampleRateChanged());
+        EXPECT_EQ(kind.GetCutoff(), 50.0f) << rate;
+        EXPECT_TRUE(kind.IsSynthesized()) << rate;
+        this->ExpectCurvesOf(kind, DesignedLike<typename TypeParam::Cascade>(1000, 50, 2, 10), 1000);
+    }
+}
+
 TYPED_TEST_P(IIRKindTest, RateChangeWithoutAPreviousRateChangesNothing) {
     typename TypeParam::Kind kind;
     kind.SetSampleRate(60.0f);
@@ -324,6 +339,7 @@ REGISTER_TYPED_TEST_SUITE_P(IIRKindTest, StartsWithDefaultsAndNoDesign,
                             RefusalsKeepTheParametersAndTheDesign,
                             OrdersTheFloatSectionsCannotCarryAreRefused,
                             RateChangeClampsTheCutoffAndDesignsAgain,
+                            RateChangeToAnUnusableRateIsRefused,
                             RateChangeWithoutAPreviousRateChangesNothing,
                             LoadTakesEveryKeyItFindsAndSaysWhetherAllWereThere,
                             SaveWritesItsFourKeysAndLoadsThemBack);
