@@ -40,6 +40,8 @@ public:
     using CBilinearCascade::Sections;
     using CBilinearCascade::FirstOrder;  // null for even orders
     bool IsWarm() const;
+    // The samples a fresh design of this order passes through unfiltered: 4^(S+1) - 1.
+    static std::uint32_t WarmUpSamples(int order);
 
 private:
     friend struct CButterworthWarmUpProbe;  // lets tests move the counter near its end

@@ -109,6 +109,23 @@ TEST(FiltersHost, ConfigureIirNamesTheHighestUsableOrder) {
     }
 }
 
+// The demo's figures agree with the designs: the 3 dB Butterworth filter passes 0.708 at its
+// cut-off once settled, and a 50 Hz tone is found at 50 Hz.
+TEST(FiltersHost, DemoShowsSettledGainsAndTrueFrequencies) {
+    const Result r = RunHost("demo");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::size_t row = r.out.find("Butterworth, 50 Hz, order 4, 3 dB");
+    ASSERT_NE(row, std::string::npos) << r.out;
+    const std::string line = r.out.substr(row, r.out.find('\n', row) - row);
+    std::istringstream fields(line.substr(line.find("dB") + 2));
+    std::string mainFrequency, hz, at50, at120, gain50;
+    fields >> mainFrequency >> hz >> at50 >> at120 >> gain50;
+    EXPECT_EQ(mainFrequency, "50.00") << line;
+    EXPECT_EQ(gain50, "0.708") << line;
+    EXPECT_NE(r.out.find("main frequency: 50.00"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("passes its first 63 samples through unfiltered"), std::string::npos) << r.out;
+}
+
 TEST(FiltersHost, DesignPrintsEveryCoefficientAtFullPrecision) {
     const Result r = RunHost("design --method fourier --taps 5 --rate 1000 --bands \"0 100 150 500\" "
                              "--desired \"1 0\"");
