@@ -122,6 +122,7 @@ bool CIIRKind<Cascade>::StoreAndSynthesize(float rate, float newCutoff, int newO
     const float storedOrder = static_cast<float>(newOrder);
     Cascade trial;
     if (!DesignCascade(trial, newCutoff, rate, storedOrder, newLevel)) return false;
+    if (void (*hook)() = designHook.load()) hook();
 
     std::lock_guard<std::mutex> guard(lock);
     cutoff = newCutoff;
@@ -129,6 +130,14 @@ bool CIIRKind<Cascade>::StoreAndSynthesize(float rate, float newCutoff, int newO
     order = storedOrder;
     level = newLevel;
     return SynthesizeLocked();
+}
+
+template <class Cascade>
+std::atomic<void (*)()> CIIRKind<Cascade>::designHook{nullptr};
+
+template <class Cascade>
+void CIIRKind<Cascade>::SetDesignHookForTests(void (*hook)()) {
+    designHook.store(hook);
 }
 
 template <class Cascade>

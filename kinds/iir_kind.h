@@ -7,6 +7,7 @@
 // sees half-written parameters.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     // (Butterworth) and 26 (Chebyshev); about 20 and 17 at rate/100, 52 and 35 at rate/10.
     static int HighestUsableOrder(float rate, float cutoff, float level, int upTo);
 
+    // Test seam: when set, hook runs in every SetParamsAndSynthesize of this kind's type once the
+    // parameters are checked, with none of the kind's locks held, just before the design is
+    // stored. A test holds it on a latch to see what waits for a design in progress.
+    static void SetDesignHookForTests(void (*hook)());
+
     float GetCutoff() const;  // Hz
     float GetOrder() const;   // stored as float; the design truncates it toward zero
 
@@ -63,6 +69,7 @@ private:
     bool SynthesizeLocked();  // Synthesize with lock held
 
     const char* levelKey;
+    static std::atomic<void (*)()> designHook;
 };
 
 extern template class CIIRKind<CButterworthCascade>;

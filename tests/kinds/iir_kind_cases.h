@@ -293,8 +293,17 @@ TYPED_TEST_P(IIRKindTest, LoadTakesEveryKeyItFindsAndSaysWhetherAllWereThere) {
         bool complete;
         float rate, cutoff, order, level;
     };
+    // Each key missing in turn: the load is incomplete, and the others are still taken.
+    const auto without = [&](std::size_t line) {
+        std::vector<std::string> lines = four;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line));
+        return lines;
+    };
     const Row rows[] = {
         {"all four keys", four, true, 2000, 300, 4, 0.5f},
+        {"no rate key", without(1), false, -1, 300, 4, 0.5f},
+        {"no cut-off key", without(2), false, 2000, 50, 4, 0.5f},
+        {"no order key", without(3), false, 2000, 300, 2, 0.5f},
         {"no level key", three, false, 2000, 300, 4, 10},
         {"no section", {"[Другое]", "Порядок=5"}, false, -1, 50, 2, 10},
     };

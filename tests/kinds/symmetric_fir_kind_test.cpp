@@ -342,12 +342,29 @@ TEST(SymmetricFIRKind, LoadRefusesBadValuesButReadsEveryKey) {
         Tables tables;
     };
     const Tables plain = {{0, 500}, {1}, {1}};
+    const Tables defaultBands = {{0, 500, 0, 500}, {1, 0}, {1, 1}};
+    // The most bands a file may hold: the one band read, the rest added as the panel adds them.
+    Tables mostBands = {std::vector<double>(2 * CSymmetricFIRKind::kMaxBands, 0.0),
+                        std::vector<double>(CSymmetricFIRKind::kMaxBands, 0.0),
+                        std::vector<double>(CSymmetricFIRKind::kMaxBands, 1.0)};
+    mostBands.edges[1] = 500;
+    mostBands.edges.back() = 500;
+    mostBands.desired[0] = 1;
+    const std::string bandsAtLimit = "Число полос=" + std::to_string(CSymmetricFIRKind::kMaxBands);
+    const std::string bandsPastLimit = "Число полос=" + std::to_string(CSymmetricFIRKind::kMaxBands + 1);
     const Row rows[] = {
         {"complete", -1, "", true, 2, 4, 1, plain},
+        {"method 3, the last", 4, "Метод аппроксимации=3", true, 3, 4, 1, plain},
+        {"method 4, one past", 4, "Метод аппроксимации=4", false, 0, 4, 1, plain},
+        {"method -1", 4, "Метод аппроксимации=-1", false, 0, 4, 1, plain},
         {"method 7", 4, "Метод аппроксимации=7", false, 0, 4, 1, plain},
-        {"window 13", 5, "Тип окна=13", false, 2, 0, 1, plain},
-        {"bands absurd", 3, "Число полос=2000000000", false, 2, 4, 2,
-         {{0, 500, 0, 500}, {1, 0}, {1, 1}}},
+        {"window 12, the last", 5, "Тип окна=12", true, 2, 12, 1, plain},
+        {"window 13, one past", 5, "Тип окна=13", false, 2, 0, 1, plain},
+        {"window -1", 5, "Тип окна=-1", false, 2, 0, 1, plain},
+        {"bands at the limit", 3, bandsAtLimit, true, 2, 4, CSymmetricFIRKind::kMaxBands, mostBands},
+        {"bands one past the limit", 3, bandsPastLimit, false, 2, 4, 2, defaultBands},
+        {"bands -1", 3, "Число полос=-1", false, 2, 4, 2, defaultBands},
+        {"bands absurd", 3, "Число полос=2000000000", false, 2, 4, 2, defaultBands},
         {"negative edge count", 8, "Количество частот=-2", false, 2, 4, 1, plain},
         {"absurd edge count", 8, "Количество частот=2000000000", false, 2, 4, 1, plain},
         {"edge count above the bands", 8, "Количество частот=4", false, 2, 4, 1, plain},

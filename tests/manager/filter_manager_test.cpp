@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "kinds/chebyshev_filter.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -67,6 +71,49 @@ TEST(FilterManager, BlockWithANaNIsRefusedAndTheNextBlockFiltersAsIfItHadNotCome
     ASSERT_TRUE(filter->Filter(Ramp(300), out));
     ASSERT_TRUE(twin->Filter(Ramp(300), twinOut));
     EXPECT_EQ(out, twinOut);
+}
+
+// The Chebyshev kind's design is held on a latch while SetIIRFilter makes it current. A block
+// filtered meanwhile must wait for the design, not run through the kind half set up.
+std::promise<void>* g_designEntered = nullptr;
+std::shared_future<void> g_designReleased;
+
+void HoldTheDesign() {
+    g_designEntered->set_value();
+    g_designReleased.wait();
+}
+
+TEST(FilterManager, FilterWaitsForAKindToBeMadeCurrentAndDesigned) {
+    auto filter = NewFilter(), twin = NewFilter();
+    ASSERT_TRUE(filter->SetIIRFilter(1000.0f, 100.0f, 2, 3.0f, 0));
+    ASSERT_TRUE(twin->SetIIRFilter(1000.0f, 80.0f, 3, 1.0f, 1));
+    std::vector<float> expected;
+    ASSERT_TRUE(twin->Filter(Ramp(200), expected));
+
+    std::promise<void> entered, release;
+    g_designEntered = &entered;
+    g_designReleased = release.get_future().share();
+    CChebyshevFilter::SetDesignHookForTests(&HoldTheDesign);
+    bool designed = false;
+    std::thread configure([&] { designed = filter->SetIIRFilter(1000.0f, 80.0f, 3, 1.0f, 1); });
+    entered.get_future().wait();
+
+    std::vector<float> out;
+    std::promise<bool> filtered;
+    std::future<bool> result = filtered.get_future();
+    std::thread host([&] { filtered.set_value(filter->Filter(Ramp(200), out)); });
+    // Correct code never lets the block through while the design is held; a block that gets
+    // through shows up within this grace period (waiting longer only slows the test).
+    const bool ranDuringTheDesign = result.wait_for(std::chrono::milliseconds(200)) == std::future_status::ready;
+    release.set_value();
+    configure.join();
+    host.join();
+    CChebyshevFilter::SetDesignHookForTests(nullptr);
+
+    EXPECT_FALSE(ranDuringTheDesign);
+    EXPECT_TRUE(designed);
+    EXPECT_TRUE(result.get());
+    EXPECT_EQ(out, expected);
 }
 
 TEST(FilterManager, KindIndexOutsideTheSetChangesNothing) {
