@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kinds/chebyshev_filter.h"
+#include "platform/cp1251.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -193,10 +194,11 @@ TEST(FilterManager, LoadThatFailsLateKeepsTheCurrentKindAndItsOutput) {
         ASSERT_TRUE(source->SetFIRFilter(1000.0f, 31, 0, 0, 0, 2, kLowPass));
         ASSERT_TRUE(source->SaveSettings(path));
     }
-    std::string text = filters::testing::ReadBytes(path);
-    const std::size_t rateLine = text.find("\r\n", text.find("Текущий фильтр=2")) + 2;
-    text.erase(rateLine, text.find("\r\n", rateLine) + 2 - rateLine);  // the set's rate line
-    filters::testing::WriteBytes(path, text);
+    std::string text = filters::text::Cp1251ToUtf8(filters::testing::ReadBytes(path));
+    const std::string rateLine = "Частота дискритизации=1000\r\n";  // the set's own rate key
+    ASSERT_NE(text.find("Текущий фильтр=2\r\n" + rateLine), std::string::npos) << text;
+    text.erase(text.find(rateLine), rateLine.size());
+    filters::testing::WriteBytes(path, filters::text::Utf8ToCp1251(text));
 
     auto filter = NewFilter(), twin = NewFilter();
     ASSERT_TRUE(filter->SetIIRFilter(1000.0f, 100.0f, 2, 3.0f, 0));
