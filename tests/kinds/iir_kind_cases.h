@@ -48,6 +48,23 @@ protected:
         return keys;
     }
 
+    // Designs kind and twin alike (cut-off 100 Hz, order 3, level 2 dB at rate) and feeds both
+    // head; whatever is then done to the kind alone must leave it filtering on as the twin does.
+    static void StartTwins(Kind& kind, Kind& twin, float rate, const std::vector<float>& head) {
+        std::vector<float> out, twinOut;
+        ASSERT_TRUE(kind.SetParamsAndSynthesize(rate, 100.0f, 3, 2.0f));
+        ASSERT_TRUE(twin.SetParamsAndSynthesize(rate, 100.0f, 3, 2.0f));
+        ASSERT_TRUE(kind.FilterBlock(head, out));
+        ASSERT_TRUE(twin.FilterBlock(head, twinOut));
+    }
+
+    static void ExpectTwinsAgree(Kind& kind, Kind& twin, const std::vector<float>& tail, const char* what) {
+        std::vector<float> out, twinOut;
+        ASSERT_TRUE(kind.FilterBlock(tail, out)) << what;
+        ASSERT_TRUE(twin.FilterBlock(tail, twinOut)) << what;
+        EXPECT_EQ(out, twinOut) << what;
+    }
+
     // Bit for bit; a NaN of the cascade (the phase at f = 0.5 is atan(0/0)) must stay a NaN.
     static void ExpectCurvesOf(const Kind& kind, const Cascade& reference, float rate) {
         const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
@@ -138,20 +155,13 @@ TYPED_TEST_P(IIRKindTest, BlockWithANonFiniteSampleIsRefusedAndLeavesTheState) {
     for (const Row& row : {Row{"NaN first", 0, nan}, Row{"NaN in the middle", 50, -nan},
                            Row{"+inf last", 99, inf}, Row{"-inf", 7, -inf}}) {
         typename TypeParam::Kind kind, twin;
-        ASSERT_TRUE(kind.SetParamsAndSynthesize(1000.0f, 100.0f, 3, 2.0f));
-        ASSERT_TRUE(twin.SetParamsAndSynthesize(1000.0f, 100.0f, 3, 2.0f));
-        std::vector<float> out, twinOut;
-        ASSERT_TRUE(kind.FilterBlock(head, out));
-        ASSERT_TRUE(twin.FilterBlock(head, twinOut));
-
+        this->StartTwins(kind, twin, 1000.0f, head);
         std::vector<float> bad = tail;
         bad[row.at] = row.value;
         std::vector<float> untouched{4.0f, 5.0f};
         EXPECT_FALSE(kind.FilterBlock(bad, untouched)) << row.what;
         EXPECT_EQ(untouched, (std::vector<float>{4.0f, 5.0f})) << row.what;
-        ASSERT_TRUE(kind.FilterBlock(tail, out));
-        ASSERT_TRUE(twin.FilterBlock(tail, twinOut));
-        EXPECT_EQ(out, twinOut) << row.what;
+        this->ExpectTwinsAgree(kind, twin, tail, row.what);
     }
 }
 
@@ -192,11 +202,7 @@ TYPED_TEST_P(IIRKindTest, RefusalsKeepTheParametersAndTheDesign) {
     const std::vector<float> tail(input.begin() + 100, input.end());
     for (const Row& row : rows) {
         typename TypeParam::Kind kind, twin;
-        ASSERT_TRUE(kind.SetParamsAndSynthesize(800.0f, 100.0f, 3, 2.0f));
-        ASSERT_TRUE(twin.SetParamsAndSynthesize(800.0f, 100.0f, 3, 2.0f));
-        std::vector<float> out, twinOut;
-        ASSERT_TRUE(kind.FilterBlock(head, out));
-        ASSERT_TRUE(twin.FilterBlock(head, twinOut));
+        this->StartTwins(kind, twin, 800.0f, head);
 
         EXPECT_FALSE(kind.SetParamsAndSynthesize(row.rate, row.cutoff, row.order, row.level))
             << row.what;
@@ -206,9 +212,7 @@ TYPED_TEST_P(IIRKindTest, RefusalsKeepTheParametersAndTheDesign) {
         EXPECT_EQ(TypeParam::Level(kind), 2.0f) << row.what;
         EXPECT_TRUE(kind.IsSynthesized()) << row.what;
         // The design and its state go on as if the call had not been made.
-        ASSERT_TRUE(kind.FilterBlock(tail, out));
-        ASSERT_TRUE(twin.FilterBlock(tail, twinOut));
-        EXPECT_EQ(out, twinOut) << row.what;
+        this->ExpectTwinsAgree(kind, twin, tail, row.what);
     }
 }
 
