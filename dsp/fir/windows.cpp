@@ -54,8 +54,7 @@ bool MultiplyByWindow(std::vector<double>& coefficients, int taps, WindowValue v
     }
     for (int n = 0; n < taps; ++n) window[n] = value(n, taps);
     for (int n = 0; n < taps; ++n) {
-        if (!std::isfinite(window[n])) return false;
-        window[n] = coefficients[n] * window[n];
+        window[n] = coefficients[n] * window[n];  // a value that is not finite makes no finite product
         if (!std::isfinite(window[n])) return false;
     }
     for (int n = 0; n < taps; ++n) coefficients[n] = window[n];
