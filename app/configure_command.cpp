@@ -134,7 +134,19 @@ int ConfigureIirCommand(int argc, char** argv) {
         index == CFilterSet::kButterworth
             ? static_cast<CButterworthFilter*>(set.KindAt(index))->SetParamsAndSynthesize(frate, fcutoff, n, level)
             : static_cast<CChebyshevFilter*>(set.KindAt(index))->SetParamsAndSynthesize(frate, fcutoff, n, level);
-    if (!designed) return Fail(kExitRejected, "the filter could not be designed from these parameters");
+    if (!designed) {
+        const int upTo = n - 1;
+        const int highest = index == CFilterSet::kButterworth
+                                ? CButterworthFilter::HighestUsableOrder(frate, fcutoff, level, upTo)
+                                : CChebyshevFilter::HighestUsableOrder(frate, fcutoff, level, upTo);
+        if (highest >= 1 && highest < n)
+            return Fail(kExitRejected, "--order " + std::to_string(n) + " is too high for a cut-off of " +
+                                           text::FormatGeneral(*cutoff, 6) + " Hz at " +
+                                           text::FormatGeneral(*rate, 6) +
+                                           " Hz: the float sections would overflow; at most " +
+                                           std::to_string(highest));
+        return Fail(kExitRejected, "the filter could not be designed from these parameters");
+    }
     return Save(set, *settings);
 }
 

@@ -100,6 +100,13 @@ int DesignCommand(int argc, char** argv) {
         return Fail(kExitRejected, problem);
     CSymmetricFIRFilter filter;
     if (!method->design(filter, layout)) return Fail(kExitRejected, DesignFailure(*method));
+    if (REMEZ_OUTCOME outcome; filter.GetRemezOutcome(outcome) && !outcome.Converged)
+        std::fprintf(stderr,
+                     "filters: warning: the Remez exchange did not converge in %d iterations: "
+                     "the largest weighted error is %s against a ripple of %s; the design is of "
+                     "little use (try fewer taps or wider transition bands)\n",
+                     outcome.Iterations, text::FormatGeneral(outcome.LargestError, 4).c_str(),
+                     text::FormatGeneral(outcome.Ripple, 4).c_str());
     if (window != nullptr) {
         WND_PARAMS params;
         params.Alpha = alpha.value_or(0.0);

@@ -1,5 +1,6 @@
 // The text report of a FIR filter: its length, every coefficient, and the magnitude and phase
-// responses at w = 0, 0.01, ..., 0.49 cycles per sample, as Windows-1251 text with "\n" endings.
+// responses at w = 0, 0.01, ..., 0.49 cycles per sample, as Windows-1251 text with CR LF endings
+// (a Windows text file, like the settings file, for the tools that read it).
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -52,13 +53,24 @@ bool ComposeReport(const CFIRFilter& filter, std::string& text) {
                                [&](double w, double& v) { return filter.GetPhaseResponse(w, v); });
 }
 
+// The report is composed with "\n" and written with the CR LF of Windows text files.
+std::string WithWindowsLineEnds(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 bool CFIRFilter::WriteFilterReport(const std::string& path) const {
     try {
         std::string text;
         if (path.empty() || !ComposeReport(*this, text)) return false;
-        return filters::files::ReplaceFileContents(path, filters::text::Utf8ToCp1251(text));
+        return filters::files::ReplaceFileContents(path, filters::text::Utf8ToCp1251(WithWindowsLineEnds(text)));
     } catch (...) {
         return false;
     }

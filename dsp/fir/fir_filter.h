@@ -41,7 +41,8 @@ public:
 
     // Window members: multiply the coefficients in place by the window value at each tap; the
     // delay line and clocking state stay. False, coefficients unchanged, when the filter has no
-    // taps or the window's array cannot be had. AddWindow: WND_NONE is true and changes nothing;
+    // taps, the window's array cannot be had, or a window value or windowed coefficient is not
+    // finite (extreme parameters: a Kaiser beta of 1e10, a Cauchy alpha of 1e308). AddWindow: WND_NONE is true and changes nothing;
     // Hamming takes Alpha and Beta, Kaiser Beta (the classical beta / 2 pi), Cauchy and Gauss
     // Alpha; a value outside the enumeration is false.
     bool AddWindow(WND_TYPE type, const WND_PARAMS& params);

@@ -32,6 +32,19 @@ double AnalogRadius(double cutoff, double e) { return 2.0 * std::tan(kPi * cutof
 
 }  // namespace filters::iir
 
+bool CBilinearCascade::IsStable() const {
+    if (!std::isfinite(gain) || !(gain >= kMinGain)) return false;
+    for (const CBiquadSection& s : sections) {
+        if (!std::isfinite(s.b0) || !std::isfinite(s.b1) || !std::isfinite(s.b2) || !std::isfinite(s.a1) ||
+            !std::isfinite(s.a2))
+            return false;
+        // 1 + a1 z^-1 + a2 z^-2 has both roots inside the unit circle exactly when
+        // |a2| < 1 and |a1| < 1 + a2.
+        if (!(std::fabs(s.a2) < 1.0f) || !(std::fabs(s.a1) < 1.0f + s.a2)) return false;
+    }
+    return !firstOrder || std::fabs(firstOrder->c) < 1.0;
+}
+
 float CBilinearCascade::Magnitude(float f) const {
     float product = 1.0f;
     for (const CBiquadSection& section : sections) product *= section.Magnitude(f);

@@ -35,6 +35,16 @@ public:
     const std::vector<CBiquadSection>& Sections() const { return sections; }
     const CFirstOrderSection* FirstOrder() const { return firstOrder ? &*firstOrder : nullptr; }
 
+    // Whether the design as the float sections hold it is usable: every coefficient finite, every
+    // pole strictly inside the unit circle, and the gain at least kMinGain. The sections amplify
+    // a constant input by about 1 / gain before the gain scales it back, and that amplification
+    // grows steeply with the order, the more so the lower the cut-off; near the cut-off and in
+    // transients the sections' resonance amplifies more still. kMinGain keeps samples of
+    // magnitude up to 2^20 (about 10^6) finite with a further 2^10 for that resonance: below it
+    // the float sections overflow and every later output is NaN.
+    bool IsStable() const;
+    static constexpr double kMinGain = 1073741824.0 / 3.4028234663852886e38;  // 2^30 / FLT_MAX
+
     // Product of the section magnitudes (accumulated in float) times gain; f in cycles per sample.
     float Magnitude(float f) const;
     // Sum of the section phases in radians, accumulated in float; not unwrapped.

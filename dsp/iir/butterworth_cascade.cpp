@@ -38,3 +38,8 @@ float CButterworthCascade::Process(float x) {
 }
 
 bool CButterworthCascade::IsWarm() const { return warm; }
+
+std::uint32_t CButterworthCascade::WarmUpSamples(int order) {
+    if (order < 0) return 0;
+    return static_cast<std::uint32_t>(WarmUpLength((order + 1) / 2)) - 1;
+}

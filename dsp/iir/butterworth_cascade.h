@@ -34,11 +34,14 @@ public:
     using CBilinearCascade::Phase;      // radians, not unwrapped
 
     // Read access for the kind, the response plots and tests.
+    using CBilinearCascade::IsStable;
     using CBilinearCascade::Order;
     using CBilinearCascade::Gain;
     using CBilinearCascade::Sections;
     using CBilinearCascade::FirstOrder;  // null for even orders
     bool IsWarm() const;
+    // The samples a fresh design of this order passes through unfiltered: 4^(S+1) - 1.
+    static std::uint32_t WarmUpSamples(int order);
 
 private:
     friend struct CButterworthWarmUpProbe;  // lets tests move the counter near its end

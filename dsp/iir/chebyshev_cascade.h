@@ -34,6 +34,7 @@ public:
     using CBilinearCascade::Magnitude;  // f: cycles per sample, 0 .. 0.5
     using CBilinearCascade::Phase;      // radians, not unwrapped
 
+    using CBilinearCascade::IsStable;
     using CBilinearCascade::Order;
     using CBilinearCascade::Gain;
     double E() const;  // (10^(R/10) - 1)^(1/(2n)) of the last design

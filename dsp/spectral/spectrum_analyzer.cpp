@@ -40,7 +40,10 @@ bool CSpectrumAnalyzer::GetSignalSpectrum(std::vector<float>& signal, float& rat
                 return false;
             }
         }
-        const float newRate = static_cast<float>(static_cast<double>(m) / n * rate);
+        // The m resampled values span the n - 1 sample steps of the original, so they lie
+        // (n - 1) / ((m - 1) * rate) seconds apart.
+        const float newRate = m > n ? static_cast<float>(static_cast<double>(rate) * (m - 1) / (n - 1)) : rate;
+        if (!std::isfinite(newRate)) return false;  // a rate near the float limit stretched past it
 
         // Only the amplitudes are wanted: mode 0 gives the same amplitudes as the band-limiting
         // modes without transforming the block back.
@@ -63,7 +66,7 @@ bool CSpectrumAnalyzer::GetSignalSpectrum(std::vector<float>& signal, float& rat
 bool CSpectrumAnalyzer::GetSpectrumResolutionByFrequency(const std::vector<float>& spectrum,
                                                          float rate, float& resolution) {
     if (spectrum.size() < 2 || !IsUsableRate(rate)) return false;
-    resolution = rate / 2 / static_cast<float>(spectrum.size() - 1);
+    resolution = rate / static_cast<float>(2 * spectrum.size());  // P = 2 * size
     return true;
 }
 
