@@ -45,4 +45,7 @@ public:
 
 private:
     Interpolation m_resampler;
+    // Transform and amplitude buffers kept between calls; their contents mean nothing.
+    std::vector<float> m_work;
+    std::vector<float> m_amplitudes;
 };
