@@ -7,6 +7,7 @@
 
 #include "dsp/design/least_squares_reference.h"
 #include "dsp/design/symmetric_fir_filter.h"
+#include "platform/vector_width.h"
 
 namespace {
 
@@ -20,14 +21,19 @@ const double kBandEdges[] = {0.0, 100.0, 150.0, 500.0};
 const double kBandDesired[] = {1.0, 0.0};
 const double kBandWeights[] = {1.0, 10.0};
 
+// At each vector width the processor has (second argument: doubles per vector).
 void BM_LeastSquares(benchmark::State& state) {
     const int taps = static_cast<int>(state.range(0));
+    const auto width = static_cast<filters::simd::Width>(state.range(1));
+    filters::simd::SetCap(width);
     CSymmetricFIRFilter filter;
     for (auto _ : state) {
         if (!filter.InitByLMS(taps, kRate, 3, kIntervalEdges, kIntervalDesired, kIntervalWeights)) {
             state.SkipWithError("design refused");
         }
     }
+    filters::simd::SetCap(filters::simd::Widest());
+    state.SetLabel(filters::simd::Name(width));
 }
 
 void BM_LeastSquaresDirect(benchmark::State& state) {
@@ -64,7 +70,13 @@ void BM_NewLeastSquaresDirect(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LeastSquares)->Arg(31)->Arg(101)->Arg(255)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeastSquares)
+    ->Apply([](auto* b) {
+        for (long taps : {31, 101, 255}) {
+            for (auto w : filters::simd::Supported()) b->Args({taps, static_cast<long>(w)});
+        }
+    })
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeastSquaresDirect)->Arg(101)->Arg(255)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewLeastSquares)->Arg(31)->Arg(101)->Arg(255)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewLeastSquaresDirect)->Arg(101)->Arg(255)->Unit(benchmark::kMillisecond);
