@@ -66,10 +66,10 @@ using RunKernel = double (*)(const double*, std::size_t, const double*, float*, 
     return ConvolveRun<4, 32>(h, taps, x, y, count);
 }
 
-// Thirty-two 8-wide registers: eight accumulators of eight outputs each.
+// Thirty-two 8-wide registers: sixteen accumulators of eight outputs each.
 [[gnu::target("avx512f")]] double ConvolveRunAvx512(const double* h, std::size_t taps,
                                                     const double* x, float* y, std::size_t count) {
-    return ConvolveRun<8, 64>(h, taps, x, y, count);
+    return ConvolveRun<8, 128>(h, taps, x, y, count);
 }
 #endif
 

@@ -27,8 +27,8 @@ struct CubicPoint {
 };
 
 // Finds the four table points around x (see GetFunctionValue); false where there is no cubic.
-bool PrepareCubic(const std::vector<float>& table, float start, float step, float x,
-                  CubicPoint& point) {
+[[gnu::always_inline]] inline bool PrepareCubic(const std::vector<float>& table, float start,
+                                                float step, float x, CubicPoint& point) {
     if (!IsUsableStep(step)) return false;
     const std::size_t size = table.size();
     if (size < 4) return false;
@@ -95,7 +95,8 @@ template <int Width>
     for (int lane = 0; lane < Width; ++lane) values[lane] = static_cast<float>(sums[lane]);
 }
 
-bool CubicAt(const std::vector<float>& table, float start, float step, float x, float& value) {
+[[gnu::always_inline]] inline bool CubicAt(const std::vector<float>& table, float start, float step,
+                                           float x, float& value) {
     CubicPoint points[2];
     if (!PrepareCubic(table, start, step, x, points[0])) return false;
     points[1] = points[0];  // the narrowest pack holds two points
@@ -108,38 +109,11 @@ bool CubicAt(const std::vector<float>& table, float start, float step, float x, 
 // Points evaluated together by the vector kernels.
 constexpr int kBatch = 8;
 
-using BatchKernel = void (*)(const CubicPoint* points, float* values);
-
-void EvaluateBatchBaseline(const CubicPoint* points, float* values) {
-    for (int i = 0; i < kBatch; i += 2) EvaluateCubics<2>(points + i, values + i);
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2")]] void EvaluateBatchAvx2(const CubicPoint* points, float* values) {
-    for (int i = 0; i < kBatch; i += 4) EvaluateCubics<4>(points + i, values + i);
-}
-
-[[gnu::target("avx512f")]] void EvaluateBatchAvx512(const CubicPoint* points, float* values) {
-    EvaluateCubics<8>(points, values);
-}
-#endif
-
-BatchKernel SelectBatchKernel() {
-#if defined(__x86_64__) || defined(__i386__)
-    switch (filters::simd::Current()) {
-        case filters::simd::Width::kAvx512: return EvaluateBatchAvx512;
-        case filters::simd::Width::kAvx2: return EvaluateBatchAvx2;
-        case filters::simd::Width::kSse2: break;
-    }
-#endif
-    return EvaluateBatchBaseline;
-}
-
-// values[i] = the cubic at i*h for i = 0 .. count-1, kBatch points at a time. False at the first
-// point without a cubic, the values before it filled in.
-bool EvaluateGrid(const std::vector<float>& table, float start, float step, float h, int count,
-                  float* values) {
-    const BatchKernel evaluateBatch = SelectBatchKernel();
+// values[i] = the cubic at i*h for i = 0 .. count-1, kBatch points at a time in packs of Width.
+// False at the first point without a cubic, the values before it filled in.
+template <int Width>
+[[gnu::always_inline]] inline bool EvaluateGrid(const std::vector<float>& table, float start,
+                                                float step, float h, int count, float* values) {
     CubicPoint points[kBatch];
     int i = 0;
     for (; i + kBatch <= count; i += kBatch) {
@@ -148,12 +122,43 @@ bool EvaluateGrid(const std::vector<float>& table, float start, float step, floa
             all = PrepareCubic(table, start, step, static_cast<float>(i + k) * h, points[k]);
         }
         if (!all) break;  // the point by point loop below stops at the failing one
-        evaluateBatch(points, values + i);
+        for (int k = 0; k < kBatch; k += Width) EvaluateCubics<Width>(points + k, values + i + k);
     }
     for (; i < count; ++i) {
         if (!CubicAt(table, start, step, static_cast<float>(i) * h, values[i])) return false;
     }
     return true;
+}
+
+using GridKernel = bool (*)(const std::vector<float>&, float, float, float, int, float*);
+
+bool EvaluateGridBaseline(const std::vector<float>& table, float start, float step, float h,
+                          int count, float* values) {
+    return EvaluateGrid<2>(table, start, step, h, count, values);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] bool EvaluateGridAvx2(const std::vector<float>& table, float start,
+                                              float step, float h, int count, float* values) {
+    return EvaluateGrid<4>(table, start, step, h, count, values);
+}
+
+[[gnu::target("avx512f")]] bool EvaluateGridAvx512(const std::vector<float>& table, float start,
+                                                   float step, float h, int count,
+                                                   float* values) {
+    return EvaluateGrid<8>(table, start, step, h, count, values);
+}
+#endif
+
+GridKernel SelectGridKernel() {
+#if defined(__x86_64__) || defined(__i386__)
+    switch (filters::simd::Current()) {
+        case filters::simd::Width::kAvx512: return EvaluateGridAvx512;
+        case filters::simd::Width::kAvx2: return EvaluateGridAvx2;
+        case filters::simd::Width::kSse2: break;
+    }
+#endif
+    return EvaluateGridBaseline;
 }
 
 }  // namespace
@@ -224,7 +229,7 @@ bool Interpolation::GetInterpolatedFunction(float from, float to, int count,
         }
         const std::vector<float>& table = thinning ? filtered : m_taps;
         std::vector<float> values(static_cast<std::size_t>(count), 0.0f);
-        if (!EvaluateGrid(table, m_start, m_step, h, count, values.data())) {
+        if (!SelectGridKernel()(table, m_start, m_step, h, count, values.data())) {
             out.swap(values);
             return false;
         }

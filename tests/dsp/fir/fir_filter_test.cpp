@@ -298,7 +298,7 @@ TEST_P(FirClockBlockKernels, InPlaceUnevenBlocksAfterAResetMatchClock) {
 TEST_P(FirClockBlockKernels, VectorLanesGiveTheDoubleSumsOfClock) {
     std::mt19937 random(31);
     for (int taps : {3, 40, 255}) {
-        for (std::size_t block : {32u, 64u, 1024u}) {
+        for (std::size_t block : {32u, 128u, 1024u}) {
             CTapLine blocked;
             ASSERT_TRUE(blocked.SetTapCount(taps));
             blocked.Coefficients = RandomTaps(taps, random);
