@@ -21,4 +21,15 @@ void SetCap(Width cap);
 std::vector<Width> Supported();
 const char* Name(Width width);
 
+// The one of three kernels that matches Current(): the baseline, AVX2 and AVX-512 ones.
+template <class Kernel>
+Kernel ForCurrentWidth(Kernel baseline, Kernel avx2, Kernel avx512) {
+    switch (Current()) {
+        case Width::kAvx512: return avx512;
+        case Width::kAvx2: return avx2;
+        case Width::kSse2: break;
+    }
+    return baseline;
+}
+
 }  // namespace filters::simd

@@ -165,13 +165,10 @@ void AccumulateMatrixBaseline(const EndSamples& starts, const EndSamples& ends, 
 
 MatrixKernel SelectMatrixKernel() {
 #if defined(__x86_64__) || defined(__i386__)
-    switch (simd::Current()) {
-        case simd::Width::kAvx512: return AccumulateMatrixAvx512;
-        case simd::Width::kAvx2: return AccumulateMatrixAvx2;
-        case simd::Width::kSse2: break;
-    }
-#endif
+    return simd::ForCurrentWidth(AccumulateMatrixBaseline, AccumulateMatrixAvx2, AccumulateMatrixAvx512);
+#else
     return AccumulateMatrixBaseline;
+#endif
 }
 
 }  // namespace

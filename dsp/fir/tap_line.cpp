@@ -75,13 +75,10 @@ using RunKernel = double (*)(const double*, std::size_t, const double*, float*, 
 
 RunKernel SelectRunKernel() {
 #if defined(__x86_64__) || defined(__i386__)
-    switch (filters::simd::Current()) {
-        case filters::simd::Width::kAvx512: return ConvolveRunAvx512;
-        case filters::simd::Width::kAvx2: return ConvolveRunAvx2;
-        case filters::simd::Width::kSse2: break;
-    }
-#endif
+    return filters::simd::ForCurrentWidth(ConvolveRunBaseline, ConvolveRunAvx2, ConvolveRunAvx512);
+#else
     return ConvolveRunBaseline;
+#endif
 }
 
 }  // namespace

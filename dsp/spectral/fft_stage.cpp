@@ -122,24 +122,18 @@ void StageBaseline(float* data, int length, int span, int first, int run, const 
 
 AmplitudeKernel SelectAmplitudeKernel() {
 #if defined(__x86_64__) || defined(__i386__)
-    switch (filters::simd::Current()) {
-        case filters::simd::Width::kAvx512: return AmplitudesAvx512;
-        case filters::simd::Width::kAvx2: return AmplitudesAvx2;
-        case filters::simd::Width::kSse2: break;
-    }
-#endif
+    return filters::simd::ForCurrentWidth(AmplitudesBaseline, AmplitudesAvx2, AmplitudesAvx512);
+#else
     return AmplitudesBaseline;
+#endif
 }
 
 StageKernel SelectStageKernel() {
 #if defined(__x86_64__) || defined(__i386__)
-    switch (filters::simd::Current()) {
-        case filters::simd::Width::kAvx512: return StageAvx512;
-        case filters::simd::Width::kAvx2: return StageAvx2;
-        case filters::simd::Width::kSse2: break;
-    }
-#endif
+    return filters::simd::ForCurrentWidth(StageBaseline, StageAvx2, StageAvx512);
+#else
     return StageBaseline;
+#endif
 }
 
 }  // namespace filters::fft::detail

@@ -152,13 +152,10 @@ bool EvaluateGridBaseline(const std::vector<float>& table, float start, float st
 
 GridKernel SelectGridKernel() {
 #if defined(__x86_64__) || defined(__i386__)
-    switch (filters::simd::Current()) {
-        case filters::simd::Width::kAvx512: return EvaluateGridAvx512;
-        case filters::simd::Width::kAvx2: return EvaluateGridAvx2;
-        case filters::simd::Width::kSse2: break;
-    }
-#endif
+    return filters::simd::ForCurrentWidth(EvaluateGridBaseline, EvaluateGridAvx2, EvaluateGridAvx512);
+#else
     return EvaluateGridBaseline;
+#endif
 }
 
 }  // namespace

@@ -82,8 +82,9 @@ void PlainLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBlock);
 }
 
-// ProcessBlock against the plain loop, measured back to back.
-void CascadeBlockVsPlainLoop(benchmark::State& state) {
+// One pass of ours over the block against the plain loop, measured back to back.
+template <class Ours>
+void AgainstPlainLoop(benchmark::State& state, Ours ours, const char* label) {
     CButterworthCascade cascade = WarmCascade(static_cast<int>(state.range(0)));
     PlainCascade plain(cascade);
     const std::vector<float> input = Signal();
@@ -91,29 +92,26 @@ void CascadeBlockVsPlainLoop(benchmark::State& state) {
     filters::bench::OursAgainstPeer(
         state,
         [&] {
-            cascade.ProcessBlock(input.data(), output.data(), kBlock);
+            ours(cascade, input, output);
             benchmark::DoNotOptimize(output.data());
             benchmark::ClobberMemory();
         },
-        [&] { plain(input, output); }, "ProcessBlock vs plain float loop");
+        [&] { plain(input, output); }, label);
     state.SetItemsProcessed(state.iterations() * kBlock);
 }
 
-// Process one sample per call against the plain loop, measured back to back.
+void CascadeBlockVsPlainLoop(benchmark::State& state) {
+    AgainstPlainLoop(state, [](CButterworthCascade& cascade, const std::vector<float>& in,
+                               std::vector<float>& out) {
+        cascade.ProcessBlock(in.data(), out.data(), kBlock);
+    }, "ProcessBlock vs plain float loop");
+}
+
 void CascadeProcessVsPlainLoop(benchmark::State& state) {
-    CButterworthCascade cascade = WarmCascade(static_cast<int>(state.range(0)));
-    PlainCascade plain(cascade);
-    const std::vector<float> input = Signal();
-    std::vector<float> output(kBlock);
-    filters::bench::OursAgainstPeer(
-        state,
-        [&] {
-            for (int i = 0; i < kBlock; ++i) output[i] = cascade.Process(input[i]);
-            benchmark::DoNotOptimize(output.data());
-            benchmark::ClobberMemory();
-        },
-        [&] { plain(input, output); }, "Process vs plain float loop");
-    state.SetItemsProcessed(state.iterations() * kBlock);
+    AgainstPlainLoop(state, [](CButterworthCascade& cascade, const std::vector<float>& in,
+                               std::vector<float>& out) {
+        for (int i = 0; i < kBlock; ++i) out[i] = cascade.Process(in[i]);
+    }, "Process vs plain float loop");
 }
 
 }  // namespace
