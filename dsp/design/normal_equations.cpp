@@ -144,9 +144,49 @@ template <int Width, int Vectors, int Rows>
 
 using MatrixKernel = void (*)(const EndSamples&, const EndSamples&, int, int, DenseMatrix&);
 
+// Baseline x86-64 has too few registers to hold a tile's sums: the sums of kRowBlock rows stay in
+// memory, block[k * kRowBlock + r] for Q[first + r][k], each step adding its terms to all of them
+// (the same terms, in the same order of the steps).
+void AccumulateStep(double* __restrict block, int stride, const double* __restrict startCosines,
+                    const double* __restrict endCosines, const double* __restrict startScale,
+                    const double* __restrict endScale) {
+    const double s0 = startScale[0], s1 = startScale[1], s2 = startScale[2], s3 = startScale[3];
+    const double e0 = endScale[0], e1 = endScale[1], e2 = endScale[2], e3 = endScale[3];
+    for (int k = 0; k < stride; ++k) {
+        const double cs = startCosines[k];
+        const double ce = endCosines[k];
+        double* cell = block + static_cast<std::size_t>(k) * kRowBlock;
+        cell[0] += (s0 * cs + e0 * ce) / 2.0 * kIntegrationStep;
+        cell[1] += (s1 * cs + e1 * ce) / 2.0 * kIntegrationStep;
+        cell[2] += (s2 * cs + e2 * ce) / 2.0 * kIntegrationStep;
+        cell[3] += (s3 * cs + e3 * ce) / 2.0 * kIntegrationStep;
+    }
+}
+
 void AccumulateMatrixBaseline(const EndSamples& starts, const EndSamples& ends, int size,
                               int stride, DenseMatrix& q) {
-    AccumulateMatrix<2, 2, 4>(starts, ends, size, stride, q);
+    static_assert(kRowBlock == 4);
+    std::vector<double> block(static_cast<std::size_t>(stride) * kRowBlock);
+    for (int first = 0; first < size; first += kRowBlock) {
+        std::fill(block.begin(), block.end(), 0.0);
+        for (int j = 0; j < kIntegrationSteps; ++j) {
+            const double* startCosines = &starts.cosines[static_cast<std::size_t>(j) * stride];
+            const double* endCosines = &ends.cosines[static_cast<std::size_t>(j) * stride];
+            double startScale[kRowBlock];
+            double endScale[kRowBlock];
+            for (int r = 0; r < kRowBlock; ++r) {
+                startScale[r] = starts.weight[j] * startCosines[first + r];
+                endScale[r] = ends.weight[j] * endCosines[first + r];
+            }
+            AccumulateStep(block.data(), stride, startCosines, endCosines, startScale, endScale);
+        }
+        const int rows = std::min(kRowBlock, size - first);
+        for (int r = 0; r < rows; ++r) {
+            for (int k = 0; k < size; ++k) {
+                q(first + r, k) = block[static_cast<std::size_t>(k) * kRowBlock + r];
+            }
+        }
+    }
 }
 
 #if defined(__x86_64__) || defined(__i386__)
