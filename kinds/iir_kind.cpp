@@ -52,7 +52,7 @@ template <class Cascade>
 bool CIIRKind<Cascade>::FilterBlock(const std::vector<float>& in, std::vector<float>& out) {
     std::lock_guard<std::mutex> guard(lock);
     if (!PrepareOutput(in, out)) return false;
-    for (std::size_t i = 0; i < in.size(); ++i) out[i] = cascade.Process(in[i]);
+    cascade.ProcessBlock(in.data(), out.data(), in.size());
     return true;
 }
 

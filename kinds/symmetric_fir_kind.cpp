@@ -221,8 +221,7 @@ bool CSymmetricFIRKind::SynthesizeLocked() {
         const float f = CurveFrequency(i);
         double magnitude = 0.0;
         double phase = 0.0;
-        filter.GetMagnitudeResponse(f, magnitude);
-        filter.GetPhaseResponse(f, phase);
+        filter.GetMagnitudeAndPhaseResponse(f, magnitude, phase);
         magnitudeCurve[static_cast<std::size_t>(i)] = static_cast<float>(magnitude);
         phaseCurve[static_cast<std::size_t>(i)] = static_cast<float>(phase);
     }

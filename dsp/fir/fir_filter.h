@@ -35,6 +35,9 @@ public:
     // False, output untouched, when the filter has no taps.
     bool GetMagnitudeResponse(double frequency, double& magnitude) const;
     bool GetPhaseResponse(double frequency, double& phase) const;  // principal value, radians
+    // Both of the above from one evaluation of the response: the very same two values, for half
+    // the work of the separate queries.
+    bool GetMagnitudeAndPhaseResponse(double frequency, double& magnitude, double& phase) const;
     // Minus the forward-difference slope of the phase between f and f + step, in radians per unit
     // of f (divide by 2 pi for samples). A step of 0 divides by zero.
     bool GetGroupDelay(double frequency, double& delay, double step) const;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <complex>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,11 @@ protected:
 
     // Order 0: no sections, gain 1, so the sections return their input. Returns false.
     bool MakePassThrough();
+
+    // n samples through the sections, each output times gain: out[i] = float(RunSections(in[i])
+    // * gain) bit for bit, with the same section states afterwards. Up to four biquads (order 9)
+    // keep their state in registers for the whole block. in and out may be the same.
+    void RunSectionsBlock(const float* in, float* out, std::size_t n);
 
     // The sections in index order, then the first-order section; without gain.
     float RunSections(float x) {

@@ -4,7 +4,7 @@
 // A spectrum of a transform length P holds P/2 values: value 0 is twice the mean of the signal
 // (signed), value k the amplitude of the component at k*rate/P Hz, in the units of the signal (a
 // sinusoid of amplitude A exactly on a bin shows as A). One object is used by one thread at a
-// time; its resampler is working storage.
+// time; its resampler and transform buffers are working storage.
 #pragma once
 
 #include <vector>
@@ -46,4 +46,7 @@ public:
 
 private:
     Interpolation m_resampler;
+    // Transform and amplitude buffers kept between calls; their contents mean nothing.
+    std::vector<float> m_work;
+    std::vector<float> m_amplitudes;
 };
