@@ -89,6 +89,11 @@ std::optional<std::string> Arguments::Take(const std::string& name) {
     return it->second;
 }
 
+const std::string* Arguments::Peek(const std::string& name) const {
+    const auto it = m_options.find(name);
+    return it == m_options.end() ? nullptr : &it->second;
+}
+
 std::vector<std::string> Arguments::Unused() const {
     std::vector<std::string> unused;
     for (const auto& [name, value] : m_options) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/arguments.h"
+#include "app/auto_taps.h"
+#include "app/coefficient_formats.h"
 #include "app/commands.h"
 #include "app/design_methods.h"
 #include "app/help_texts.h"
@@ -44,7 +46,21 @@ int DesignCommand(int argc, char** argv) {
 
     OptionReader options(args);
     const TapRange& tapRange = *TapRangeOf(method->name);
-    const auto taps = options.Int("taps", tapRange.low, tapRange.high, TapsRule(*method));
+    // "--taps auto": the fewest Remez taps that reach --ripple and --attenuation.
+    const std::string* tapsText = args.Peek("taps");
+    const bool autoTaps = tapsText != nullptr && *tapsText == "auto";
+    if (autoTaps && std::string_view(method->name) != "remez")
+        return UsageError("--taps auto is for --method remez");
+    std::optional<long long> taps;
+    std::optional<double> ripple, attenuation;
+    if (autoTaps) {
+        args.Take("taps");
+        taps = 0;
+        ripple = options.Double("ripple", DBL_MIN, kMaxLevelDb, " dB");
+        attenuation = options.Double("attenuation", DBL_MIN, kMaxLevelDb, " dB");
+    } else {
+        taps = options.Int("taps", tapRange.low, tapRange.high, TapsRule(*method));
+    }
     const auto rate = options.Positive("rate", kMaxRate, " Hz");
     const auto edges = options.List("bands");
     const auto desired = options.List("desired");
@@ -60,13 +76,21 @@ int DesignCommand(int argc, char** argv) {
     if (needsAlpha) alpha = options.Double("alpha", -DBL_MAX, DBL_MAX, "");
     if (needsBeta) beta = options.Double("beta", -DBL_MAX, DBL_MAX, "");
     const auto report = args.Take("report");
+    const auto formatName = args.Take("format");
+    const auto format = FindCoefficientFormat(formatName.value_or("text"));
     if (options.Failed()) return options.Code();
+    if (!format)
+        return UsageError(std::string("--format must be ") + kCoefficientFormatNames + " (got " +
+                          Shown(*formatName) + ")");
+    if (report && formatName) return UsageError("--report writes the report: it takes no --format");
 
     const std::pair<const char*, bool> required[] = {
         {"--taps", taps.has_value()},
         {"--rate", rate.has_value()},
         {"--bands", edges.has_value()},
         {"--desired", desired.has_value()},
+        {"--ripple", !autoTaps || ripple.has_value()},
+        {"--attenuation", !autoTaps || attenuation.has_value()},
     };
     for (const auto& [name, present] : required) {
         if (!present) return UsageError(std::string("missing ") + name);
@@ -94,12 +118,22 @@ int DesignCommand(int argc, char** argv) {
     layout.count = static_cast<int>(count);
     layout.weights = weights ? *weights : std::vector<double>(count, 1.0);
     layout.type = static_cast<int>(type.value_or(1));
+    if (autoTaps) layout.taps = TapRangeOf(method->name)->high;  // checked as the largest count tried
 
     // Every refusal the host can name comes before the design's work.
     if (const std::string problem = LayoutProblem(*method, layout); !problem.empty())
         return Fail(kExitRejected, problem);
     CSymmetricFIRFilter filter;
-    if (!method->design(filter, layout)) return Fail(kExitRejected, DesignFailure(*method));
+    if (autoTaps) {
+        const AutoTaps chosen = DesignWithFewestTaps(layout, weights.has_value(), *ripple, *attenuation, filter);
+        if (chosen.taps == 0) return Fail(kExitRejected, chosen.problem);
+        layout.weights = chosen.weights;
+        std::fprintf(stderr, "filters: %d taps (estimate %d): ripple %s dB, attenuation %s dB\n", chosen.taps,
+                     chosen.estimate, text::FormatGeneral(chosen.achieved.rippleDb, 4).c_str(),
+                     text::FormatGeneral(chosen.achieved.attenuationDb, 4).c_str());
+    } else if (!method->design(filter, layout)) {
+        return Fail(kExitRejected, DesignFailure(*method));
+    }
     if (REMEZ_OUTCOME outcome; filter.GetRemezOutcome(outcome) && !outcome.Converged)
         std::fprintf(stderr,
                      "filters: warning: the Remez exchange did not converge in %d iterations: "
@@ -119,11 +153,16 @@ int DesignCommand(int argc, char** argv) {
             return Fail(kExitRejected, "cannot write the report to " + Shown(*report));
         return kExitOk;
     }
-    std::string out;
-    for (int i = 0; i < filter.GetTapCount(); ++i) {
-        out += text::FormatGeneral(filter.GetCoefficient(i), 17);
-        out += '\n';
+    std::vector<double> h(static_cast<std::size_t>(filter.GetTapCount()));
+    for (int i = 0; i < filter.GetTapCount(); ++i) h[i] = filter.GetCoefficient(i);
+    DesignDescription what{method->name, layout.rate, layout.edges, layout.desired,
+                           method->takesWeights ? layout.weights : std::vector<double>{}, "none"};
+    if (window != nullptr) {
+        what.window = window->name;
+        if (alpha) what.window += " alpha " + text::FormatGeneral(*alpha, 17);
+        if (beta) what.window += " beta " + text::FormatGeneral(*beta, 17);
     }
+    const std::string out = FormatCoefficients(h, *format, what);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
         return Fail(kExitRejected, "cannot write to standard output");
     return kExitOk;

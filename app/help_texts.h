@@ -9,7 +9,7 @@ inline constexpr const char* kCommandList =
     "usage: filters COMMAND [options]       (filters COMMAND --help for its options)\n"
     "commands:\n"
     "  design         design a linear-phase FIR filter and print its coefficients or report\n"
-    "  spectrum       amplitude spectrum of a list of samples\n"
+    "  spectrum       amplitude spectrum or averaged power spectral density of a list of samples\n"
     "  configure-iir  set a Butterworth or Chebyshev low-pass in a settings file\n"
     "  configure-fir  set the symmetric FIR filter in a settings file\n"
     "  show           print the filter a settings file holds\n"
@@ -38,15 +38,24 @@ inline constexpr const char* kDesignUsage =
 inline constexpr const char* kDesignHelp =
     "usage: filters design --method remez|lms|freqsel|fourier|lms-intervals --taps N --rate FS\n"
     "         --bands \"0 100 150 500\" --desired \"1 0\" [--weights \"1 1\"] [--type 1|2|3]\n"
-    "         [--window NAME [--alpha A] [--beta B]] [--report FILE]\n"
-    "Designs a linear-phase FIR filter and prints its coefficients, one per line with 17\n"
-    "significant digits, or writes its text report to FILE.\n"
+    "         [--window NAME [--alpha A] [--beta B]] [--format text|csv|json|c-header | --report FILE]\n"
+    "       filters design --method remez --taps auto --ripple DB --attenuation DB --rate FS ...\n"
+    "Designs a linear-phase FIR filter and prints its coefficients with 17 significant digits,\n"
+    "or writes its text report to FILE.\n"
     "  --method M      remez: equiripple (Remez exchange), 2 to 8192 taps\n"
     "                  lms: least squares over bands and transitions, 3 to 2001 taps, odd\n"
     "                  freqsel: frequency sampling, 3 to 8191 taps, odd\n"
     "                  fourier: truncated Fourier series, 3 to 8191 taps, odd\n"
     "                  lms-intervals: least squares over contiguous intervals, 3 to 2001 taps, odd\n"
     "  --taps N        number of coefficients (the filter's length), within the method's range\n"
+    "  --taps auto     remez only: the fewest odd taps whose design keeps the pass-band ripple\n"
+    "                  within --ripple and the stop bands --attenuation below the pass gain,\n"
+    "                  searched upwards from the Herrmann-Rabiner-Chan estimate for the narrowest\n"
+    "                  transition (at most 64 designs); the count, the estimate and the achieved\n"
+    "                  figures go to standard error. Without --weights the stop bands weigh\n"
+    "                  delta pass / delta stop\n"
+    "  --ripple DB     with --taps auto: pass-band ripple in dB, peak to peak, above 0\n"
+    "  --attenuation DB  with --taps auto: stop-band attenuation in dB, above 0\n"
     "  --rate FS       sample rate in Hz, above 0\n"
     "  --bands LIST    band edges in Hz, 0 to FS/2, rising: two per band (lower, upper); remez\n"
     "                  and lms-intervals may leave gaps, lms, freqsel and fourier need bands from\n"
@@ -61,16 +70,37 @@ inline constexpr const char* kDesignHelp =
     "                  0.0001 (differentiator); 3 antisymmetric (Hilbert transformer). Types 2 and\n"
     "                  3 have gain 0 at 0 Hz and, with an odd N, at FS/2\n"
     FILTERS_WINDOW_HELP
+    "  --format F      how the coefficients are printed: text (one per line, the default), csv\n"
+    "                  (index,coefficient), json (the design's parameters and a coefficients\n"
+    "                  array) or c-header (a static const double array, the parameters in a\n"
+    "                  comment)\n"
     "  --report FILE   write the filter report (coefficients and responses) instead of printing";
 
-inline constexpr const char* kSpectrumUsage = "usage: filters spectrum --rate FS [FILE] (filters spectrum --help)";
+inline constexpr const char* kSpectrumUsage =
+    "usage: filters spectrum --rate FS [--welch [--segment N] [--overlap P] [--window NAME]] [--db] [FILE]"
+    " (filters spectrum --help)";
 inline constexpr const char* kSpectrumHelp =
-    "usage: filters spectrum --rate FS [FILE]\n"
+    "usage: filters spectrum --rate FS [--welch [--segment N] [--overlap P] [--window NAME\n"
+    "         [--alpha A] [--beta B]]] [--db] [FILE]\n"
     "Reads samples (numbers separated by any white space) from FILE, or from standard input when\n"
     "FILE is absent or \"-\", and prints the sample rate after stretching to a power of two, the\n"
     "frequency resolution and the main frequency (lines beginning with \"#\"), then one line per\n"
     "spectrum value: frequency in Hz and amplitude in the units of the samples.\n"
     "  --rate FS  sample rate of the input in Hz, above 0; samples times FS must be at least 1\n"
+    "  --welch    instead, the averaged power spectral density by Welch's method (the word takes\n"
+    "             no value): segments lose their mean and are windowed, the squared magnitudes\n"
+    "             are averaged and scaled by the window's noise bandwidth, one-sided, in\n"
+    "             units^2/Hz at k*FS/N, k = 0 .. N/2; white noise of variance s^2 reads s^2/(FS/2)\n"
+    "  --segment N  with --welch: samples per segment, a power of two from 8 to 16777216\n"
+    "             (default 256); the resolution is FS/N; samples after the last whole segment\n"
+    "             are not used\n"
+    "  --overlap P  with --welch: how much neighbouring segments share, 0 to 99 percent\n"
+    "             (default 50)\n"
+    "  --window NAME  with --welch: the segments' window (default hanning; none is the\n"
+    "             rectangle); hamming takes --alpha and --beta, kaiser --beta (beta / 2*pi),\n"
+    "             cauchy and gauss --alpha, as in filters design\n"
+    "  --db       values in decibels: 20 log10 of the amplitude, 10 log10 of the density\n"
+    "             (0 prints -inf)\n"
     "  FILE       4 to 16777216 samples, each finite as a single-precision float";
 
 inline constexpr const char* kConfigureIirUsage =
@@ -114,15 +144,20 @@ inline constexpr const char* kConfigureFirHelp =
     "                   neighbour's) and weight of its error (above 0); each finite as a float\n"
     FILTERS_WINDOW_HELP;
 
-inline constexpr const char* kShowUsage = "usage: filters show --settings FILE [--all]";
+inline constexpr const char* kShowUsage =
+    "usage: filters show --settings FILE [--all | --coefficients [--format text|csv|json|c-header]]";
 inline constexpr const char* kShowHelp =
-    "usage: filters show --settings FILE [--all]\n"
+    "usage: filters show --settings FILE [--all | --coefficients [--format text|csv|json|c-header]]\n"
     "Prints the current filter of a settings file: its kind, the sample rate, its parameters,\n"
     "whether it is designed and, for the IIR kinds, how many samples pass unfiltered at the start.\n"
     "Exits 2 naming the reason when the file cannot be loaded (not a settings file, too large,\n"
     "values missing or out of range).\n"
     "  --settings FILE  the settings file; it is only read\n"
-    "  --all            print all three filters, marking the current one (the word takes no value)";
+    "  --all            print all three filters, marking the current one (the word takes no value)\n"
+    "  --coefficients   print the current FIR filter's coefficients instead (no value); refused\n"
+    "                   when the current filter is not the FIR filter or is not designed\n"
+    "  --format F       with --coefficients: text (default), csv, json or c-header, as in\n"
+    "                   filters design";
 
 inline constexpr const char* kRunUsage =
     "usage: filters run --settings FILE [--rate FS] [--block N] [--format text|f32] [IN [OUT]]";

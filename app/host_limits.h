@@ -21,6 +21,12 @@ constexpr long long kMaxDesignType = 3;
 // stay exact only up to 2^24 samples; the analyzer refuses longer signals that need stretching.
 constexpr long long kMaxSpectrumSamples = 1LL << 24;
 constexpr long long kMinSpectrumSamples = 4;
+// Segments of "filters spectrum --welch": powers of two the transform takes, and the overlap in
+// percent (the next segment starts at least one sample later).
+constexpr long long kMinWelchSegment = 8;
+constexpr long long kMaxWelchSegment = 1LL << 24;
+constexpr const char* kWelchSegmentRule = "a power of two from 8 to 16777216";
+constexpr double kMaxWelchOverlap = 99.0;
 
 // The tap counts a design method accepts.
 struct TapRange {

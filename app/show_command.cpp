@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/arguments.h"
+#include "app/coefficient_formats.h"
 #include "app/commands.h"
 #include "app/help_texts.h"
 #include "app/settings_file.h"
@@ -89,16 +90,39 @@ void ShowKind(const CFilterSet& set, int index) {
     if (index == set.GetCurrentIndex()) Line("designed", kind->IsSynthesized() ? "yes" : "no");
 }
 
+// The current FIR design's coefficients in the chosen form.
+int ShowCoefficients(const CFilterSet& set, CoefficientFormat format) {
+    if (set.GetCurrentIndex() != CFilterSet::kSymmetricFir)
+        return Fail(kExitRejected, "--coefficients: the current filter is " + set.CurrentKind()->GetName() +
+                                       ", not the FIR filter");
+    const auto& fir = static_cast<const CSymmetricFIRKind&>(*set.CurrentKind());
+    const CSymmetricFIRFilter& filter = fir.GetFilter();
+    if (!fir.IsSynthesized() || filter.GetTapCount() < 1)
+        return Fail(kExitRejected, "--coefficients: the FIR filter is not designed");
+    std::vector<double> h(static_cast<std::size_t>(filter.GetTapCount()));
+    for (int i = 0; i < filter.GetTapCount(); ++i) h[i] = filter.GetCoefficient(i);
+    const int method = fir.GetMethod();
+    DesignDescription what{method >= 0 && method < 4 ? kMethodNames[method] : "?", set.GetSampleRate(),
+                           fir.GetEdges(), fir.GetDesired(), fir.GetWeights(), WindowNameOf(fir.GetWindow())};
+    const std::string out = FormatCoefficients(h, format, what);
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+        return Fail(kExitRejected, "cannot write to standard output");
+    return kExitOk;
+}
+
 }  // namespace
 
 int ShowCommand(int argc, char** argv) {
     if (PrintHelpIfAsked(argc, argv, kShowHelp)) return kExitOk;
-    // --all is a word without a value.
+    // --all and --coefficients are words without a value.
     std::vector<char*> words;
     bool all = false;
+    bool coefficients = false;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--all") == 0 && !all) {
             all = true;
+        } else if (std::strcmp(argv[i], "--coefficients") == 0 && !coefficients) {
+            coefficients = true;
         } else {
             words.push_back(argv[i]);
         }
@@ -106,12 +130,20 @@ int ShowCommand(int argc, char** argv) {
     Arguments args;
     if (!args.Parse(static_cast<int>(words.size()), words.data())) return Fail(kExitUsage, args.Error() + "\n" + kShowUsage);
     const auto settings = args.Take("settings");
+    const auto formatName = args.Take("format");
     if (!settings || !args.Unused().empty() || !args.Positional().empty()) return Fail(kExitUsage, kShowUsage);
+    const auto format = FindCoefficientFormat(formatName.value_or("text"));
+    if (!format)
+        return Fail(kExitUsage, std::string("--format must be ") + kCoefficientFormatNames + " (got " +
+                                    Shown(*formatName) + ")\n" + kShowUsage);
+    if (formatName && !coefficients) return Fail(kExitUsage, std::string("--format goes with --coefficients\n") + kShowUsage);
+    if (coefficients && all) return Fail(kExitUsage, std::string("--coefficients shows one filter: no --all\n") + kShowUsage);
 
     CFilterSet set;
     const SettingsCheck check = LoadSettingsFile(*settings, set);
     if (check.state != SettingsState::kLoadable) return Fail(kExitRejected, check.problem);
     if (set.CurrentKind() == nullptr) return Fail(kExitRejected, "out of memory");
+    if (coefficients) return ShowCoefficients(set, *format);
     Line("current filter", set.CurrentKind()->GetName() + " (" + text::FormatInt(set.GetCurrentIndex()) + ")");
     Line("sample rate", FormatFixed(set.GetSampleRate(), 1) + " Hz");
     for (int index = 0; index < CFilterSet::kKindCount; ++index) {
