@@ -1,0 +1,274 @@
+// The sample readers of the filters host, through its commands (their readers are not callable
+// on their own). The input is a sample file:
+// - "filters run" as text (one number per line, blank lines skipped) must refuse a line that is
+//   not one plain number, and otherwise write exactly what a filter loaded from the same settings
+//   makes of the numbers; it may refuse instead when a line is at least kLongLine characters long,
+//   and may refuse samples that are not finite;
+// - "filters run --format f32" must refuse a stream that ends inside a sample and otherwise write
+//   what the filter makes of the raw floats;
+// - "filters spectrum" (numbers separated by white space) must refuse a word that is not one plain
+//   number or not a finite float, and otherwise print what it prints for the same samples written
+//   one per line.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/commands.h"
+#include "manager/filter_factory.h"
+#include "platform/cp1251.h"
+#include "platform/number_text.h"
+#include "support/fuzz_support.h"
+#include "support/number_grammar.h"
+
+namespace {
+
+using filters::fuzz::Broken;
+using filters::fuzz::Printable;
+using filters::fuzz::ScratchPath;
+namespace text = filters::text;
+
+constexpr int kExitOk = 0;
+constexpr int kExitRejected = 2;
+constexpr std::size_t kLongLine = 4096;
+constexpr const char* kBlock = "7";  // odd, so blocks split the input unevenly
+
+// A second-order Butterworth low-pass at 1 kHz, current; the other kinds complete but idle.
+constexpr const char* kSettings =
+    "[Фильтр Баттерворта]\r\nЧастота дискретизации=1000\r\nЧастота среза=125.5\r\nПорядок=2\r\n"
+    "Затухание=3\r\n[Фильтр Чебышева]\r\nЧастота дискретизации=1000\r\nЧастота среза=300\r\n"
+    "Порядок=3\r\nКолебание=0.5\r\n[Фильтр с симметричной КИХ]\r\nЧастота дискретизации=1000\r\n"
+    "Число отсчетов ИХ=33\r\nЧисло полос=2\r\nМетод аппроксимации=0\r\nТип окна=0\r\nАльфа=0\r\n"
+    "Бета=0\r\nКоличество частот=4\r\nЧастота №0=0\r\nЧастота №1=100\r\nЧастота №2=150\r\n"
+    "Частота №3=500\r\nКоличество АЧХ=2\r\nЖелаемая АЧХ №0=1\r\nЖелаемая АЧХ №1=0\r\n"
+    "Количество весов=2\r\nВес №0=1\r\nВес №1=1\r\n[Диспетчер фильтров]\r\nТекущий фильтр=0\r\n"
+    "Частота дискритизации=1000\r\n";
+
+std::string SettingsPath() { return ScratchPath("settings.ini"); }
+
+struct FilterDeleter {
+    void operator()(IFilter* filter) const { CFilterFactory::DestroyFilter(filter); }
+};
+
+// What a fresh filter loaded from the settings makes of the samples.
+std::vector<float> Filtered(const std::vector<float>& samples) {
+    std::unique_ptr<IFilter, FilterDeleter> filter(CFilterFactory::NewFilter());
+    std::vector<float> out;
+    if (!filter || !filter->LoadSettings(SettingsPath()) || !filter->Filter(samples, out))
+        Broken("the reference filter", "the fixed settings did not load or filter");
+    return out;
+}
+
+// Runs a command of the host with the words given; its standard output goes to outPath when one
+// is named.
+int Host(int (*command)(int, char**), std::initializer_list<std::string> words, const std::string& outPath = {}) {
+    std::vector<std::string> storage(words);
+    std::vector<char*> argv;
+    for (std::string& word : storage) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int saved = -1;
+    if (!outPath.empty()) {
+        std::fflush(stdout);
+        saved = ::dup(STDOUT_FILENO);
+        const int fd = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (saved < 0 || fd < 0) Broken("capturing standard output", outPath);
+        ::dup2(fd, STDOUT_FILENO);
+        ::close(fd);
+    }
+    const int code = command(static_cast<int>(storage.size()), argv.data());
+    if (saved >= 0) {
+        std::fflush(stdout);
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+    }
+    return code;
+}
+
+bool SameSamples(const std::vector<float>& a, const std::vector<float>& b, std::size_t& firstDifference) {
+    for (firstDifference = 0; firstDifference < a.size() && firstDifference < b.size(); ++firstDifference) {
+        const float x = a[firstDifference], y = b[firstDifference];
+        const bool same = (std::isnan(x) && std::isnan(y)) || std::memcmp(&x, &y, sizeof x) == 0;
+        if (!same) return false;
+    }
+    return a.size() == b.size();
+}
+
+std::string SampleAt(const std::vector<float>& v, std::size_t i) {
+    return i < v.size() ? text::FormatGeneral(v[i], 9) : "(none)";
+}
+
+// ---- filters run, text ---------------------------------------------------------------------------
+
+struct TextSamples {
+    bool accepted = true;
+    bool allFinite = true;
+    std::size_t longestLine = 0;
+    std::size_t badLine = 0;  // 1-based, when refused
+    std::vector<float> values;
+};
+
+// One number per '\n'-ended line (the last may lack it); lines of blanks, tabs and CR skipped.
+TextSamples ReadLines(std::string_view input) {
+    TextSamples result;
+    std::size_t number = 0;
+    while (!input.empty()) {
+        const std::size_t end = input.find('\n');
+        const std::string_view line = input.substr(0, end);
+        input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+        ++number;
+        result.longestLine = std::max(result.longestLine, line.size());
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+        const auto value = filters::fuzz::IsPlainDecimal(line) ? text::ParseDouble(line) : std::nullopt;
+        if (!value) {
+            if (result.accepted) result.badLine = number;
+            result.accepted = false;
+            continue;  // the longest line still counts
+        }
+        const auto sample = static_cast<float>(*value);
+        result.allFinite = result.allFinite && std::isfinite(sample);
+        result.values.push_back(sample);
+    }
+    return result;
+}
+
+std::vector<float> ReadOutputLines(const std::string& path) {
+    std::vector<float> values;
+    const std::string out = filters::fuzz::ReadWholeFile(path).value_or("");
+    std::size_t pos = 0;
+    while (pos < out.size()) {
+        const std::size_t end = std::min(out.find('\n', pos), out.size());
+        const auto value = text::ParseDouble(std::string_view(out).substr(pos, end - pos));
+        if (!value) Broken("run writes one number per line", "\"" + Printable(out.substr(pos, end - pos)) + "\"");
+        values.push_back(static_cast<float>(*value));
+        pos = end + 1;
+    }
+    return values;
+}
+
+void CheckRunText(std::string_view input, const std::string& in) {
+    const std::string out = ScratchPath("run.out");
+    const int code = Host(filters::app::RunCommand, {"--settings", SettingsPath(), "--block", kBlock, in, out});
+    const TextSamples expected = ReadLines(input);
+    if (!expected.accepted) {
+        if (code != kExitRejected)
+            Broken("run refuses a line that is not one number",
+                   "line " + std::to_string(expected.badLine) + " gave exit " + std::to_string(code));
+        return;
+    }
+    if (code == kExitRejected && (expected.longestLine >= kLongLine || !expected.allFinite)) return;
+    if (code != kExitOk)
+        Broken("run reads every line that holds one number",
+               "exit " + std::to_string(code) + " for " + std::to_string(expected.values.size()) + " samples");
+    const std::vector<float> want = Filtered(expected.values);
+    const std::vector<float> got = ReadOutputLines(out);
+    std::size_t at = 0;
+    if (!SameSamples(want, got, at))
+        Broken("run never changes a number",
+               std::to_string(got.size()) + " outputs for " + std::to_string(want.size()) + " samples; output " +
+                   std::to_string(at) + " is " + SampleAt(got, at) + ", the samples give " + SampleAt(want, at) +
+                   (at < expected.values.size() ? " (sample " + SampleAt(expected.values, at) + ")" : ""));
+}
+
+// ---- filters run, f32 -------------------------------------------------------------------------------
+
+void CheckRunF32(std::string_view input, const std::string& in) {
+    const std::string out = ScratchPath("run.f32");
+    const int code =
+        Host(filters::app::RunCommand, {"--settings", SettingsPath(), "--block", kBlock, "--format", "f32", in, out});
+    if (input.size() % sizeof(float) != 0) {
+        if (code != kExitRejected)
+            Broken("run refuses an f32 stream that ends inside a sample", "exit " + std::to_string(code));
+        return;
+    }
+    if (code != kExitOk) Broken("run reads every whole f32 stream", "exit " + std::to_string(code));
+    std::vector<float> samples(input.size() / sizeof(float));
+    if (!samples.empty()) std::memcpy(samples.data(), input.data(), input.size());
+    const std::vector<float> want = Filtered(samples);
+    const std::string bytes = filters::fuzz::ReadWholeFile(out).value_or("");
+    std::vector<float> got(bytes.size() / sizeof(float));
+    if (!got.empty()) std::memcpy(got.data(), bytes.data(), got.size() * sizeof(float));
+    std::size_t at = 0;
+    if (bytes.size() % sizeof(float) != 0 || !SameSamples(want, got, at))
+        Broken("run in f32 writes what the filter makes of the samples",
+               std::to_string(bytes.size()) + " bytes out; output " + std::to_string(at) + " is " +
+                   SampleAt(got, at) + ", expected " + SampleAt(want, at));
+}
+
+// ---- filters spectrum ------------------------------------------------------------------------------
+
+bool IsSpectrumSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n'; }
+
+// Words separated by white space, each one plain number that is a finite float.
+TextSamples ReadWords(std::string_view input) {
+    TextSamples result;
+    std::size_t i = 0;
+    while (i < input.size()) {
+        if (IsSpectrumSpace(input[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < input.size() && !IsSpectrumSpace(input[end])) ++end;
+        const std::string_view word = input.substr(i, end - i);
+        i = end;
+        const auto value = filters::fuzz::IsPlainDecimal(word) ? text::ParseDouble(word) : std::nullopt;
+        if (!value || !std::isfinite(static_cast<float>(*value))) {
+            result.accepted = false;
+            return result;
+        }
+        result.values.push_back(static_cast<float>(*value));
+    }
+    return result;
+}
+
+void CheckSpectrum(std::string_view input, const std::string& in) {
+    const std::string out = ScratchPath("spectrum.out");
+    const int code = Host(filters::app::SpectrumCommand, {"--rate", "1000", in}, out);
+    const TextSamples expected = ReadWords(input);
+    if (!expected.accepted || expected.values.size() < 4) {
+        if (code != kExitRejected)
+            Broken("spectrum refuses a word that is not a finite number, and fewer than 4 samples",
+                   "exit " + std::to_string(code) + " with " + std::to_string(expected.values.size()) + " samples");
+        return;
+    }
+    std::string canonical;
+    for (const float v : expected.values) canonical += text::FormatGeneral(v, 9) + "\n";
+    const std::string canonicalIn = ScratchPath("spectrum.canonical");
+    const std::string canonicalOut = ScratchPath("spectrum.canonical.out");
+    filters::fuzz::WriteWholeFile(canonicalIn, canonical);
+    const int canonicalCode = Host(filters::app::SpectrumCommand, {"--rate", "1000", canonicalIn}, canonicalOut);
+    const std::string got = filters::fuzz::ReadWholeFile(out).value_or("");
+    const std::string want = filters::fuzz::ReadWholeFile(canonicalOut).value_or("");
+    if (code != canonicalCode || got != want)
+        Broken("spectrum reads the samples as they are written one per line",
+               "exit " + std::to_string(code) + " against " + std::to_string(canonicalCode) + "; output \"" +
+                   Printable(got, 120) + "\" against \"" + Printable(want, 120) + "\"");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    filters::fuzz::KeepReportChannel();
+    if (!filters::fuzz::WriteWholeFile(SettingsPath(), text::Utf8ToCp1251(kSettings)))
+        Broken("scratch file", SettingsPath());
+    (void)Filtered({1.0f});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::string in = ScratchPath("samples");
+    if (!filters::fuzz::WriteWholeFile(in, input)) Broken("scratch file", in);
+    CheckRunText(input, in);
+    CheckRunF32(input, in);
+    CheckSpectrum(input, in);
+    return 0;
+}
