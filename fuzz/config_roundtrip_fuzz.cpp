@@ -50,7 +50,7 @@ struct Response {
 
     bool operator==(const Response& other) const {
         return filtered == other.filtered && out.size() == other.out.size() &&
-               std::memcmp(out.data(), other.out.data(), out.size() * sizeof(float)) == 0;
+               (out.empty() || std::memcmp(out.data(), other.out.data(), out.size() * sizeof(float)) == 0);
     }
 };
 

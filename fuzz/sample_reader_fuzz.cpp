@@ -41,16 +41,15 @@ constexpr int kExitRejected = 2;
 constexpr std::size_t kLongLine = 4096;
 constexpr const char* kBlock = "7";  // odd, so blocks split the input unevenly
 
-// A second-order Butterworth low-pass at 1 kHz, current; the other kinds complete but idle.
+// A second-order Butterworth low-pass at 1 kHz, current; the other kinds complete but idle, the
+// FIR kind without bands (every command of the host loads the file, and the tables cost most).
 constexpr const char* kSettings =
     "[Фильтр Баттерворта]\r\nЧастота дискретизации=1000\r\nЧастота среза=125.5\r\nПорядок=2\r\n"
     "Затухание=3\r\n[Фильтр Чебышева]\r\nЧастота дискретизации=1000\r\nЧастота среза=300\r\n"
     "Порядок=3\r\nКолебание=0.5\r\n[Фильтр с симметричной КИХ]\r\nЧастота дискретизации=1000\r\n"
-    "Число отсчетов ИХ=33\r\nЧисло полос=2\r\nМетод аппроксимации=0\r\nТип окна=0\r\nАльфа=0\r\n"
-    "Бета=0\r\nКоличество частот=4\r\nЧастота №0=0\r\nЧастота №1=100\r\nЧастота №2=150\r\n"
-    "Частота №3=500\r\nКоличество АЧХ=2\r\nЖелаемая АЧХ №0=1\r\nЖелаемая АЧХ №1=0\r\n"
-    "Количество весов=2\r\nВес №0=1\r\nВес №1=1\r\n[Диспетчер фильтров]\r\nТекущий фильтр=0\r\n"
-    "Частота дискритизации=1000\r\n";
+    "Число отсчетов ИХ=33\r\nЧисло полос=0\r\nМетод аппроксимации=0\r\nТип окна=0\r\nАльфа=0\r\n"
+    "Бета=0\r\nКоличество частот=0\r\nКоличество АЧХ=0\r\nКоличество весов=0\r\n"
+    "[Диспетчер фильтров]\r\nТекущий фильтр=0\r\nЧастота дискритизации=1000\r\n";
 
 std::string SettingsPath() { return ScratchPath("settings.ini"); }
 
@@ -58,13 +57,25 @@ struct FilterDeleter {
     void operator()(IFilter* filter) const { CFilterFactory::DestroyFilter(filter); }
 };
 
-// What a fresh filter loaded from the settings makes of the samples.
+using FilterHandle = std::unique_ptr<IFilter, FilterDeleter>;
+
+// What a fresh filter set up as the settings say makes of the samples. Set up by parameters, which
+// is much cheaper than a load; LLVMFuzzerInitialize checks that both filter alike.
 std::vector<float> Filtered(const std::vector<float>& samples) {
-    std::unique_ptr<IFilter, FilterDeleter> filter(CFilterFactory::NewFilter());
+    FilterHandle filter(CFilterFactory::NewFilter());
     std::vector<float> out;
-    if (!filter || !filter->LoadSettings(SettingsPath()) || !filter->Filter(samples, out))
-        Broken("the reference filter", "the fixed settings did not load or filter");
+    if (!filter || !filter->SetIIRFilter(1000.0f, 125.5f, 2, 3.0f, 0) || !filter->Filter(samples, out))
+        Broken("the reference filter", "the Butterworth parameters were refused");
     return out;
+}
+
+void CheckReferenceFilter() {
+    const std::vector<float> probe = {1.0f, 0.0f, -0.5f, 0.25f, 3.0f, 0.0f, 0.0f, 1e-3f};
+    FilterHandle loaded(CFilterFactory::NewFilter());
+    std::vector<float> out;
+    if (!loaded || !loaded->LoadSettings(SettingsPath()) || !loaded->Filter(probe, out) ||
+        std::memcmp(out.data(), Filtered(probe).data(), out.size() * sizeof(float)) != 0)
+        Broken("the reference filter", "the settings file and the parameters give different filters");
 }
 
 // Runs a command of the host with the words given; its standard output goes to outPath when one
@@ -259,7 +270,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     filters::fuzz::KeepReportChannel();
     if (!filters::fuzz::WriteWholeFile(SettingsPath(), text::Utf8ToCp1251(kSettings)))
         Broken("scratch file", SettingsPath());
-    (void)Filtered({1.0f});
+    CheckReferenceFilter();
     return 0;
 }
 
