@@ -5,7 +5,8 @@
 // The input is a file as it lies on disk (Windows-1251), optionally followed by two NUL bytes and
 // write requests: section, key and value fields separated by one NUL each (three fields a
 // request). A field is Windows-1251 text, or raw bytes handed over as UTF-8 when its first byte is
-// 0x01. Without requests the target writes into the file's first entry and into a new section.
+// 0x01. Without requests the target writes into the file's first and last entries and into a new
+// section.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
