@@ -11,23 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "app/filter_handle.h"
 #include "manager/filter_factory.h"
 #include "platform/cp1251.h"
 #include "support/fuzz_support.h"
 
 namespace {
 
+using filters::app::FilterHandle;
 using filters::fuzz::Broken;
 using filters::fuzz::Printable;
 using filters::fuzz::ReadWholeFile;
 using filters::fuzz::ScratchPath;
 
 constexpr float kFallbackRate = 1000.0f;
-
-struct FilterDeleter {
-    void operator()(IFilter* filter) const { CFilterFactory::DestroyFilter(filter); }
-};
-using FilterHandle = std::unique_ptr<IFilter, FilterDeleter>;
 
 // An impulse, then a few cycles of two tones and a step: every kind answers it with something.
 const std::vector<float>& Block() {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/filter_handle.h"
 #include "manager/filter_factory.h"
 #include "platform/cp1251.h"
 #include "platform/number_text.h"
@@ -31,6 +32,7 @@
 
 namespace {
 
+using filters::app::FilterHandle;
 using filters::fuzz::Broken;
 using filters::fuzz::Printable;
 using filters::fuzz::ScratchPath;
@@ -52,12 +54,6 @@ constexpr const char* kSettings =
     "[Диспетчер фильтров]\r\nТекущий фильтр=0\r\nЧастота дискритизации=1000\r\n";
 
 std::string SettingsPath() { return ScratchPath("settings.ini"); }
-
-struct FilterDeleter {
-    void operator()(IFilter* filter) const { CFilterFactory::DestroyFilter(filter); }
-};
-
-using FilterHandle = std::unique_ptr<IFilter, FilterDeleter>;
 
 // What a fresh filter set up as the settings say makes of the samples. Set up by parameters, which
 // is much cheaper than a load; LLVMFuzzerInitialize checks that both filter alike.
