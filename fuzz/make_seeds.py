@@ -71,6 +71,11 @@ def config(current="0", manager_rate="1000", butterworth=None, chebyshev=None, f
     return sections
 
 
+def section_chars(entries):
+    """What a section takes of the reader's buffer: each "key=value" line and its terminator."""
+    return sum(len(cp1251("%s=%s" % kv)) + 1 for kv in entries)
+
+
 def write(target, name, data):
     folder = os.path.join(CORPUS, target)
     os.makedirs(folder, exist_ok=True)
@@ -122,16 +127,18 @@ def config_seeds():
                                        for n, e in config("0")]))
     # A band count far above the tables: the load fits 4096 bands and the save writes them all.
     write(t, "bands_4096.ini", ini(replace_key(config("0"), FIR, "Число полос", "4096")))
-    # Many bands with short edges: the file loads, the save writes longer edges and no longer fits
-    # the section buffer.
-    many = 400
+    # Many bands with short edges: the file loads, but its save writes ten-digit edges, and the
+    # section no longer fits the buffer the settings store reads it through.
+    many = 450
     edges = ["%.1f" % (0.1 + i * 0.5) for i in range(2 * many)]
-    write(t, "fir_400_bands.ini", ini(config("0", fir_entries=fir(many, edges=edges))))
+    entries = fir(many, edges=edges)
+    saved = [(k, "%.10g" % struct.unpack("<f", struct.pack("<f", float(v)))[0]) for k, v in entries]
+    assert section_chars(entries) < 32766 < section_chars(saved)
+    write(t, "fir_%d_bands.ini" % many, ini(config("0", fir_entries=entries)))
     # A long line without '=' opens the FIR section: the keys after it still fit the section
     # buffer as written here, but not once a save has lengthened their values.
     fir_entries = fir(2, edges=["0", "0.1", "0.2", "500"])
-    used = sum(len(cp1251("%s=%s" % kv)) + 1 for kv in fir_entries)
-    long_line = "x" * (32766 - used - 1 - 4)  # 4 bytes to spare; a save adds 17
+    long_line = "x" * (32766 - section_chars(fir_entries) - 1 - 4)  # 4 bytes to spare; a save adds 17
     text = ini(config("0", fir_entries=fir_entries)).decode("cp1251")
     text = text.replace("[%s]\r\n" % FIR, "[%s]\r\n%s\r\n" % (FIR, long_line))
     write(t, "long_line_before_fir_keys.ini", cp1251(text))
