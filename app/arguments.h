@@ -41,15 +41,58 @@ bool PrintHelpIfAsked(int argc, char** argv, const char* usage);
 // Prints "filters: <message>" on standard error and returns code.
 int Fail(int code, const std::string& message);
 
-// Numeric option helpers: nullopt when absent; on bad text they print a one-line usage error
-// naming the option and set failed.
-std::optional<double> TakeDouble(Arguments& args, const std::string& name, bool& failed);
-std::optional<long long> TakeInt(Arguments& args, const std::string& name, bool& failed);
-// A list of at least one number, e.g. "0 100 150 500" (as ParseNumberList).
-std::optional<std::vector<double>> TakeList(Arguments& args, const std::string& name, bool& failed);
+// A word from the user as a message shows it: in double quotes, at most kShownChars characters,
+// control characters, DEL and bytes that are not UTF-8 written as \xNN, and "..." when cut. So a
+// megabyte of binary garbage gives one short line.
+constexpr std::size_t kShownChars = 40;
+std::string Shown(std::string_view word);
+
+// Why a number text was not taken.
+enum class NumberProblem {
+    kNone,
+    kNotANumber,  // not the form of a number
+    kOutOfRange,  // a number, but beyond what a double (or a long long) holds: 1e400
+};
+std::optional<double> ReadDouble(std::string_view text, NumberProblem& problem);
+std::optional<long long> ReadInt(std::string_view text, NumberProblem& problem);
 
 // The numbers of a text, separated by spaces, tabs or commas; empty when the text holds only
-// separators, nullopt when a word is not a number.
-std::optional<std::vector<double>> ParseNumberList(std::string_view text);
+// separators, nullopt when a word is not a number (problem then says why).
+std::optional<std::vector<double>> ParseNumberList(std::string_view text, NumberProblem& problem);
+
+// Reads the options of one command and remembers the first thing refused: its one-line message
+// goes to standard error at once and Code() gives the exit code, 64 for text that is no number
+// and 2 for a number outside what the option accepts. Later refusals print nothing, so the user
+// sees one line.
+class OptionReader {
+public:
+    explicit OptionReader(Arguments& args) : m_args(args) {}
+
+    std::optional<std::string> Text(const std::string& name) { return m_args.Take(name); }
+    // A number; nullopt when absent or refused.
+    std::optional<double> Double(const std::string& name);
+    // A number from low to high, both included (the message names both and the unit).
+    std::optional<double> Double(const std::string& name, double low, double high, const char* unit);
+    // A number above 0 and at most high.
+    std::optional<double> Positive(const std::string& name, double high, const char* unit);
+    // A whole number from low to high, both included; rule, when given, is how the message
+    // states the range ("3 to 8191, odd, for fourier").
+    std::optional<long long> Int(const std::string& name, long long low, long long high,
+                                 const std::string& rule = {});
+    // A list of at least one number, e.g. "0 100 150 500".
+    std::optional<std::vector<double>> List(const std::string& name);
+
+    // Refuses with a message of the caller's (code 2 unless given) when nothing was refused yet.
+    void Refuse(const std::string& message, int code = kExitRejected);
+    bool Failed() const { return m_code != kExitOk; }
+    int Code() const { return m_code; }
+
+private:
+    Arguments& m_args;
+    int m_code = kExitOk;
+};
+
+// Number text for messages: up to 10 significant digits, locale-free.
+std::string Num(double value);
 
 }  // namespace filters::app

@@ -1,7 +1,9 @@
 // filters configure-iir and configure-fir: set one filter kind in a settings file.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,50 +11,50 @@
 
 #include "app/arguments.h"
 #include "app/commands.h"
-#include "app/filter_handle.h"
+#include "app/design_methods.h"
+#include "app/help_texts.h"
+#include "app/host_limits.h"
 #include "app/settings_file.h"
 #include "app/window_names.h"
+#include "kinds/butterworth_filter.h"
+#include "kinds/chebyshev_filter.h"
+#include "kinds/symmetric_fir_kind.h"
+#include "manager/filter_set.h"
 #include "platform/number_text.h"
+#include "platform/settings_store.h"
 
 namespace filters::app {
 namespace {
 
-constexpr const char* kIirUsage =
-    "usage: filters configure-iir --settings FILE --kind butterworth|chebyshev --rate FS "
-    "--cutoff FC --order N (--attenuation DB | --ripple DB)";
-constexpr const char* kFirUsage =
-    "usage: filters configure-fir --settings FILE --rate FS --taps N "
-    "--bands \"lo hi desired weight; lo hi desired weight\" [--window NAME --alpha A --beta B]";
-constexpr int kMaxIirOrder = 64;
-constexpr long long kMaxFirTaps = 1 << 20;
+// The settings file's filters, to change one and save them all. A missing file starts afresh; a
+// file that is not a settings file is refused, so a wrong path never gets keys written into it.
+bool OpenForChange(const std::string& path, CFilterSet& set, std::string& error) {
+    if (access(path.c_str(), F_OK) != 0) return true;
+    const SettingsCheck check = LoadSettingsFile(path, set);
+    if (check.state == SettingsState::kForeign) {
+        error = check.problem;
+        return false;
+    }
+    return true;  // incomplete: the missing values keep their defaults and are written now
+}
 
-std::string Num(double value) { return text::FormatGeneral(value, 10); }
-
-int Save(IFilter& filter, const std::string& path) {
-    if (!filter.SaveSettings(path))
-        return Fail(kExitRejected, "cannot write the settings file \"" + path + "\"");
+int Save(CFilterSet& set, const std::string& path) {
+    bool saved = false;
+    {
+        CSettingsStore store;
+        saved = store.SetFileName(path.c_str()) && set.Save(&store) && store.WriteString(nullptr, nullptr, nullptr);
+    }
+    if (!saved) return Fail(kExitRejected, "cannot write the settings file " + Shown(path));
     return kExitOk;
 }
 
-// The first IIR parameter out of range, named for the user; empty when all are acceptable.
-std::string CheckIir(double rate, double cutoff, long long order, double fourth, const char* fourthName) {
-    if (!(rate > 0.0) || !std::isfinite(rate)) return "--rate must be above 0 (got " + Num(rate) + ")";
-    if (!(cutoff >= 0.0 && cutoff <= rate / 2))
-        return "--cutoff must be 0 to rate/2 = " + Num(rate / 2) + " (got " + Num(cutoff) + ")";
-    if (order < 1 || order > kMaxIirOrder)
-        return "--order must be 1 to " + std::to_string(kMaxIirOrder) + " (got " + std::to_string(order) + ")";
-    if (!(fourth > 0.0) || !std::isfinite(fourth))
-        return std::string("--") + fourthName + " must be above 0 dB (got " + Num(fourth) + ")";
-    return {};
-}
-
 // "lo hi desired weight; ..." into bands; false on a malformed list.
-bool ParseBands(const std::string& text, std::vector<FIR_BAND>& bands) {
+bool ParseBands(const std::string& text, std::vector<FIR_BAND>& bands, NumberProblem& problem) {
     const std::string_view all = text;
     std::size_t start = 0;
     while (start <= all.size()) {
         const std::size_t end = std::min(all.find(';', start), all.size());
-        const auto values = ParseNumberList(all.substr(start, end - start));
+        const auto values = ParseNumberList(all.substr(start, end - start), problem);
         if (!values || values->size() != 4) return false;
         bands.push_back({(*values)[0], (*values)[1], (*values)[2], (*values)[3]});
         start = end + 1;
@@ -60,114 +62,133 @@ bool ParseBands(const std::string& text, std::vector<FIR_BAND>& bands) {
     return !bands.empty();
 }
 
-std::string CheckFir(double rate, long long taps, const std::vector<FIR_BAND>& bands) {
-    if (!(rate > 0.0) || !std::isfinite(rate)) return "--rate must be above 0 (got " + Num(rate) + ")";
-    if (taps < 2) return "--taps must be at least 2 (got " + std::to_string(taps) + ")";
-    double previous = 0.0;
+// The kind keeps every band value as a float: each must be one.
+std::string FloatProblem(const std::vector<FIR_BAND>& bands) {
     for (std::size_t i = 0; i < bands.size(); ++i) {
         const FIR_BAND& b = bands[i];
-        const std::string which = "band " + std::to_string(i + 1);
-        if (!std::isfinite(b.lowerEdge) || !std::isfinite(b.upperEdge) || !std::isfinite(b.desired) ||
-            !std::isfinite(b.weight))
-            return which + " must hold finite numbers";
-        if (b.lowerEdge < previous || b.upperEdge < b.lowerEdge)
-            return "band edges must rise from 0 (" + which + ": " + Num(b.lowerEdge) + " to " +
-                   Num(b.upperEdge) + ")";
-        if (b.upperEdge > rate / 2)
-            return "band edges must not pass rate/2 = " + Num(rate / 2) + " (" + which + " ends at " +
-                   Num(b.upperEdge) + ")";
-        if (b.desired < 0.0) return which + " desired value must not be negative (got " + Num(b.desired) + ")";
-        if (!(b.weight > 0.0)) return which + " weight must be above 0 (got " + Num(b.weight) + ")";
-        if (i > 0 && b.desired == bands[i - 1].desired)
-            return "neighbouring bands must differ in desired value (bands " + std::to_string(i) +
-                   " and " + std::to_string(i + 1) + ")";
-        previous = b.upperEdge;
+        for (const double v : {b.lowerEdge, b.upperEdge, b.desired, b.weight}) {
+            if (!(std::fabs(v) <= FLT_MAX))
+                return "band " + text::FormatInt(static_cast<long long>(i) + 1) + ": " + Num(v) +
+                       " is beyond a float (at most " + Num(FLT_MAX) + " in size)";
+        }
     }
-    if (taps > kMaxFirTaps)  // after the bands: a faulty band is named first
-        return "--taps must be at most " + std::to_string(kMaxFirTaps) + " (got " + std::to_string(taps) + ")";
     return {};
+}
+
+BandLayout LayoutOf(double rate, long long taps, const std::vector<FIR_BAND>& bands) {
+    BandLayout layout;
+    layout.taps = static_cast<int>(taps);
+    layout.rate = static_cast<float>(rate);  // as the kind will design it
+    layout.count = static_cast<int>(bands.size());
+    for (const FIR_BAND& b : bands) {
+        layout.edges.push_back(b.lowerEdge);
+        layout.edges.push_back(b.upperEdge);
+        layout.desired.push_back(b.desired);
+        layout.weights.push_back(b.weight);
+    }
+    return layout;
 }
 
 }  // namespace
 
 int ConfigureIirCommand(int argc, char** argv) {
-    if (PrintHelpIfAsked(argc, argv, kIirUsage)) return kExitOk;
+    if (PrintHelpIfAsked(argc, argv, kConfigureIirHelp)) return kExitOk;
     Arguments args;
-    if (!args.Parse(argc, argv)) return Fail(kExitUsage, args.Error() + "\n" + kIirUsage);
-    bool bad = false;
-    const auto settings = args.Take("settings");
-    const auto kind = args.Take("kind");
-    const auto rate = TakeDouble(args, "rate", bad);
-    const auto cutoff = TakeDouble(args, "cutoff", bad);
-    const auto order = TakeInt(args, "order", bad);
-    const auto attenuation = TakeDouble(args, "attenuation", bad);
-    const auto ripple = TakeDouble(args, "ripple", bad);
-    if (bad) return kExitUsage;
-    if (!settings || !kind || !rate || !cutoff || !order || !args.Unused().empty() ||
-        !args.Positional().empty())
-        return Fail(kExitUsage, kIirUsage);
+    if (!args.Parse(argc, argv)) return Fail(kExitUsage, args.Error() + "\n" + kConfigureIirUsage);
+    OptionReader options(args);
+    const auto settings = options.Text("settings");
+    const auto kind = options.Text("kind");
+    const auto rate = options.Positive("rate", kMaxRate, " Hz");
+    const auto order = options.Int("order", 1, kMaxIirOrder);
+    const auto attenuation = options.Positive("attenuation", kMaxLevelDb, " dB");
+    const auto ripple = options.Positive("ripple", kMaxLevelDb, " dB");
+    // The cut-off's bound is the rate's half: read once the rate is known.
+    const auto cutoff = rate ? options.Double("cutoff", 0.0, *rate / 2, " Hz (rate/2)") : options.Double("cutoff");
+    if (options.Failed()) return options.Code();
+    if (!settings || !kind || !rate || !cutoff || !order || !args.Unused().empty() || !args.Positional().empty())
+        return Fail(kExitUsage, kConfigureIirUsage);
 
-    int index = 0;
-    const char* fourthName = "attenuation";
+    int index = CFilterSet::kButterworth;
     std::optional<double> fourth = attenuation;
     if (*kind == "butterworth") {
-        if (!attenuation || ripple) return Fail(kExitUsage, "butterworth takes --attenuation\n" + std::string(kIirUsage));
+        if (!attenuation || ripple) return Fail(kExitUsage, "butterworth takes --attenuation\n" + std::string(kConfigureIirUsage));
     } else if (*kind == "chebyshev") {
-        if (!ripple || attenuation) return Fail(kExitUsage, "chebyshev takes --ripple\n" + std::string(kIirUsage));
-        index = 1;
-        fourthName = "ripple";
+        if (!ripple || attenuation) return Fail(kExitUsage, "chebyshev takes --ripple\n" + std::string(kConfigureIirUsage));
+        index = CFilterSet::kChebyshev;
         fourth = ripple;
     } else {
-        return Fail(kExitUsage, "--kind must be butterworth or chebyshev (got \"" + *kind + "\")");
+        return Fail(kExitUsage, "--kind must be butterworth or chebyshev (got " + Shown(*kind) + ")");
     }
 
-    const std::string problem = CheckIir(*rate, *cutoff, *order, *fourth, fourthName);
-    if (!problem.empty()) return Fail(kExitRejected, problem);
     std::string error;
-    FilterHandle filter = OpenSettings(*settings, MissingFile::kStartAfresh, error);
-    if (!filter) return Fail(kExitRejected, error);
-    if (!filter->SetIIRFilter(static_cast<float>(*rate), static_cast<float>(*cutoff),
-                              static_cast<int>(*order), static_cast<float>(*fourth), index))
-        return Fail(kExitRejected, "the filter could not be designed from these parameters");
-    return Save(*filter, *settings);
+    CFilterSet set;
+    if (!OpenForChange(*settings, set, error)) return Fail(kExitRejected, error);
+    const auto frate = static_cast<float>(*rate);
+    const auto fcutoff = static_cast<float>(*cutoff);
+    const int n = static_cast<int>(*order);
+    const auto level = static_cast<float>(*fourth);
+    if (set.KindAt(index) == nullptr) return Fail(kExitRejected, "out of memory");
+    set.SetSampleRate(frate);
+    set.SetCurrentIndex(index);
+    const bool designed =
+        index == CFilterSet::kButterworth
+            ? static_cast<CButterworthFilter*>(set.KindAt(index))->SetParamsAndSynthesize(frate, fcutoff, n, level)
+            : static_cast<CChebyshevFilter*>(set.KindAt(index))->SetParamsAndSynthesize(frate, fcutoff, n, level);
+    if (!designed) return Fail(kExitRejected, "the filter could not be designed from these parameters");
+    return Save(set, *settings);
 }
 
 int ConfigureFirCommand(int argc, char** argv) {
-    if (PrintHelpIfAsked(argc, argv, kFirUsage)) return kExitOk;
+    if (PrintHelpIfAsked(argc, argv, kConfigureFirHelp)) return kExitOk;
     Arguments args;
-    if (!args.Parse(argc, argv)) return Fail(kExitUsage, args.Error() + "\n" + kFirUsage);
-    bool bad = false;
-    const auto settings = args.Take("settings");
-    const auto rate = TakeDouble(args, "rate", bad);
-    const auto taps = TakeInt(args, "taps", bad);
-    const auto bandText = args.Take("bands");
-    const auto windowName = args.Take("window");
-    const auto alpha = TakeDouble(args, "alpha", bad);
-    const auto beta = TakeDouble(args, "beta", bad);
-    if (bad) return kExitUsage;
+    if (!args.Parse(argc, argv)) return Fail(kExitUsage, args.Error() + "\n" + kConfigureFirUsage);
+    OptionReader options(args);
+    const auto settings = options.Text("settings");
+    const auto methodName = options.Text("method").value_or("remez");
+    const DesignMethod* method = FindDesignMethod(methodName);
+    if (method == nullptr || method->kindMethod < 0)
+        return Fail(kExitUsage, "--method must be " + DesignMethodNames(true) + " (got " + Shown(methodName) + ")");
+    const TapRange& tapRange = *TapRangeOf(method->name);
+    const auto rate = options.Positive("rate", kMaxRate, " Hz");
+    const auto taps = options.Int("taps", tapRange.low, tapRange.high, TapsRule(*method));
+    const auto bandText = options.Text("bands");
+    const auto windowName = options.Text("window");
+    const auto alpha = options.Double("alpha", -FLT_MAX, FLT_MAX, "");
+    const auto beta = options.Double("beta", -FLT_MAX, FLT_MAX, "");
+    if (options.Failed()) return options.Code();
     if (!settings || !rate || !taps || !bandText || !args.Unused().empty() || !args.Positional().empty())
-        return Fail(kExitUsage, kFirUsage);
+        return Fail(kExitUsage, kConfigureFirUsage);
 
     std::vector<FIR_BAND> bands;
-    if (!ParseBands(*bandText, bands))
-        return Fail(kExitUsage, "--bands must be groups of four numbers \"lo hi desired weight\" "
-                                "separated by ';' (got \"" + *bandText + "\")");
+    NumberProblem problem = NumberProblem::kNone;
+    if (!ParseBands(*bandText, bands, problem)) {
+        if (problem == NumberProblem::kOutOfRange)
+            return Fail(kExitRejected, "--bands holds a number out of range (got " + Shown(*bandText) + ")");
+        return Fail(kExitUsage, "--bands must be groups of four numbers \"lo hi desired weight\" separated by ';' (got " +
+                                    Shown(*bandText) + ")");
+    }
+    if (static_cast<long long>(bands.size()) > CSymmetricFIRKind::kMaxBands)
+        return Fail(kExitRejected, "--bands must be 1 to " + text::FormatInt(CSymmetricFIRKind::kMaxBands) +
+                                       " bands (got " + text::FormatInt(static_cast<long long>(bands.size())) + ")");
     const WindowName* window = FindWindow(windowName.value_or("none"));
     if (window == nullptr)
-        return Fail(kExitUsage, "--window must be one of " + WindowNameList() + " (got \"" + *windowName + "\")");
-    if ((alpha && !std::isfinite(*alpha)) || (beta && !std::isfinite(*beta)))
-        return Fail(kExitRejected, "--alpha and --beta must be finite");
+        return Fail(kExitUsage, "--window must be " + WindowNameList() + " (got " + Shown(*windowName) + ")");
+    if (const std::string why = FloatProblem(bands); !why.empty()) return Fail(kExitRejected, why);
+    if (const std::string why = LayoutProblem(*method, LayoutOf(*rate, *taps, bands)); !why.empty())
+        return Fail(kExitRejected, why);
 
-    const std::string problem = CheckFir(*rate, *taps, bands);
-    if (!problem.empty()) return Fail(kExitRejected, problem);
     std::string error;
-    FilterHandle filter = OpenSettings(*settings, MissingFile::kStartAfresh, error);
-    if (!filter) return Fail(kExitRejected, error);
-    if (!filter->SetFIRFilter(static_cast<float>(*rate), static_cast<int>(*taps), window->type,
-                              alpha.value_or(0.0), beta.value_or(0.0), static_cast<int>(bands.size()), bands))
-        return Fail(kExitRejected, "the filter could not be designed from these bands (too few taps or "
-                                   "grid points for the band widths?)");
-    return Save(*filter, *settings);
+    CFilterSet set;
+    if (!OpenForChange(*settings, set, error)) return Fail(kExitRejected, error);
+    auto* fir = static_cast<CSymmetricFIRKind*>(set.KindAt(CFilterSet::kSymmetricFir));
+    const auto frate = static_cast<float>(*rate);
+    set.SetSampleRate(frate);
+    set.SetCurrentIndex(CFilterSet::kSymmetricFir);
+    if (fir == nullptr ||
+        !fir->SetParamsAndSynthesize(frate, static_cast<int>(*taps), method->kindMethod, window->type,
+                                     alpha.value_or(0.0), beta.value_or(0.0), static_cast<int>(bands.size()), bands))
+        return Fail(kExitRejected, DesignFailure(*method) + (window->type != WND_NONE ? " or window" : ""));
+    return Save(set, *settings);
 }
 
 }  // namespace filters::app

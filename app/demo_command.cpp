@@ -2,12 +2,13 @@
 
 #include "app/arguments.h"
 #include "app/commands.h"
+#include "app/help_texts.h"
 
 namespace filters::app {
 
 int DemoCommand(int argc, char** argv) {
-    (void)argv;
-    if (argc != 0) return Fail(kExitUsage, "usage: filters demo");
+    if (PrintHelpIfAsked(argc, argv, kDemoHelp)) return kExitOk;
+    if (argc != 0) return Fail(kExitUsage, "usage: filters demo (filters demo --help)");
     bool ok = DemoFirDesigns(std::cout);
     std::cout << '\n';
     ok = DemoSpectrum(std::cout) && ok;

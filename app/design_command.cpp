@@ -1,5 +1,6 @@
 // filters design: one linear-phase FIR design by a chosen method, optionally windowed, printed as
 // coefficients (one per line, 17 significant digits) or written as a filter report.
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -10,220 +11,56 @@
 
 #include "app/arguments.h"
 #include "app/commands.h"
+#include "app/design_methods.h"
+#include "app/help_texts.h"
+#include "app/host_limits.h"
 #include "app/window_names.h"
-#include "dsp/design/band_design.h"
 #include "dsp/design/symmetric_fir_filter.h"
 #include "platform/number_text.h"
 
 namespace filters::app {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: filters design --method remez|lms|freqsel|fourier|lms-intervals --taps N --rate FS\n"
-    "         --bands \"0 100 150 500\" --desired \"1 0\" [--weights \"1 1\"] [--type 1|2|3]\n"
-    "         [--window NAME [--alpha A] [--beta B]] [--report FILE]\n"
-    "  --bands: two edges per band in Hz (lms-intervals: K+1 edges of K contiguous intervals)\n"
-    "  --weights: remez, lms and lms-intervals only, 1 per band by default; --type: remez only\n"
-    "  windows: hamming (--alpha --beta), hanning, blackman, kaiser (--beta), blackman-harris,\n"
-    "           bartlett, parzen, flattop, riess, cauchy (--alpha), riemann, gauss (--alpha)";
-
-// The design as given on the command line; count is B bands, or K intervals for lms-intervals.
-struct BandLayout {
-    int taps = 0;
-    double rate = 0.0;
-    int count = 0;
-    std::vector<double> edges;
-    std::vector<double> desired;
-    std::vector<double> weights;
-    int type = 1;
-};
-
-// How a method wants its band edges.
-enum class EdgeRule {
-    kCoverAxis,      // from exactly 0 to exactly rate/2, rising strictly
-    kWithinNyquist,  // not negative, not falling, the last not above rate/2 (remez: type 1 only)
-};
-
-// What each method demands; the library answers only false, so the host uses these rules to
-// name what it refused.
-struct Method {
-    const char* name;
-    bool (*design)(CSymmetricFIRFilter&, const BandLayout&);
-    EdgeRule edges = EdgeRule::kCoverAxis;
-    bool intervals = false;  // --bands are K+1 interval edges, not two per band
-    bool takesWeights = false;
-    bool takesType = false;  // --type 1|2|3; types 2 and 3 take edges beyond rate/2
-    bool oddTaps = true;
-    int maxTaps = 0;             // 0: no bound the host knows of
-    int minCount = 2;            // least number of bands (intervals)
-    bool checksDesired = true;   // at least 0 and different in neighbouring bands
-    bool checksWeights = false;  // greater than 0
-};
-
-const Method kMethods[] = {
-    {.name = "remez",
-     .design =
-         [](CSymmetricFIRFilter& f, const BandLayout& s) {
-             return f.InitByRemez(s.taps, s.rate, s.count, s.edges.data(), s.desired.data(),
-                                  s.weights.data(), s.type);
-         },
-     .edges = EdgeRule::kWithinNyquist,
-     .takesWeights = true,
-     .takesType = true,
-     .oddTaps = false,
-     .minCount = 1,
-     .checksWeights = true},
-    {.name = "lms",
-     .design =
-         [](CSymmetricFIRFilter& f, const BandLayout& s) {
-             return f.InitByNewLMS(s.taps, s.rate, s.count, s.edges.data(), s.desired.data(),
-                                   s.weights.data());
-         },
-     .takesWeights = true,
-     .checksDesired = false},
-    {.name = "freqsel",
-     .design =
-         [](CSymmetricFIRFilter& f, const BandLayout& s) {
-             return f.InitByFreqSel(s.taps, s.rate, s.count, s.edges.data(), s.desired.data());
-         },
-     .maxTaps = design::kMaxBandDesignTaps},
-    {.name = "fourier",
-     .design =
-         [](CSymmetricFIRFilter& f, const BandLayout& s) {
-             return f.InitByFourierRow(s.taps, s.rate, s.count, s.edges.data(), s.desired.data());
-         },
-     .maxTaps = design::kMaxBandDesignTaps},
-    {.name = "lms-intervals",
-     .design =
-         [](CSymmetricFIRFilter& f, const BandLayout& s) {
-             return f.InitByLMS(s.taps, s.rate, s.count, s.edges.data(), s.desired.data(),
-                                s.weights.data());
-         },
-     .edges = EdgeRule::kWithinNyquist,
-     .intervals = true,
-     .takesWeights = true,
-     .minCount = 1,
-     .checksWeights = true},
-};
-
-template <class Entry, std::size_t Size>
-const Entry* FindByName(const Entry (&table)[Size], const std::string& name) {
-    for (const Entry& entry : table) {
-        if (name == entry.name) return &entry;
-    }
-    return nullptr;
-}
-
 // The message (when there is one) and a short usage line on standard error; exit code 64.
 int UsageError(const std::string& message) {
     if (!message.empty()) Fail(kExitUsage, message);
-    std::fprintf(stderr,
-                 "usage: filters design --method M --taps N --rate FS --bands LIST --desired LIST"
-                 " [options] (filters design --help)\n");
+    std::fprintf(stderr, "%s\n", kDesignUsage);
     return kExitUsage;
-}
-
-bool AllFinite(const std::vector<double>& values) {
-    for (const double v : values) {
-        if (!std::isfinite(v)) return false;
-    }
-    return true;
-}
-
-std::string Number(double value) {
-    return text::FormatGeneral(value, 10);
-}
-
-// Why the method refused the band layout, in one line.
-std::string RefusalReason(const Method& method, const BandLayout& s) {
-    const std::string taps = "(got " + text::FormatInt(s.taps) + ")";
-    if (!(s.rate > 0.0) || !std::isfinite(s.rate))
-        return "rate must be a positive number of Hz (got " + Number(s.rate) + ")";
-    if (s.taps < 2) return "taps must be at least 2 " + taps;
-    if (method.oddTaps && s.taps % 2 == 0)
-        return "taps must be odd and at least 3 for this method " + taps;
-    if (method.maxTaps > 0 && s.taps > method.maxTaps)
-        return "taps must be at most " + text::FormatInt(method.maxTaps) + " for this method " +
-               taps;
-    if (s.type < 1 || s.type > 3)
-        return "type must be 1, 2 or 3 (got " + text::FormatInt(s.type) + ")";
-    if (!AllFinite(s.edges) || !AllFinite(s.desired) || !AllFinite(s.weights))
-        return "band edges, desired values and weights must be finite numbers";
-    if (s.count < method.minCount)
-        return "this method needs at least " + text::FormatInt(method.minCount) + " bands (got " +
-               text::FormatInt(s.count) + ")";
-    if (method.checksDesired) {
-        for (std::size_t i = 0; i + 1 < s.desired.size(); ++i) {
-            if (s.desired[i] < 0.0 || s.desired[i + 1] < 0.0 || s.desired[i] == s.desired[i + 1])
-                return "desired values must be at least 0 and differ between neighbouring bands";
-        }
-    }
-    if (method.checksWeights) {
-        for (const double w : s.weights) {
-            if (!(w > 0.0)) return "weights must be greater than 0";
-        }
-    }
-    const std::vector<double>& e = s.edges;
-    bool rising = true, strictlyRising = true;
-    for (std::size_t i = 0; i + 1 < e.size(); ++i) {
-        rising = rising && e[i] <= e[i + 1];
-        strictlyRising = strictlyRising && e[i] < e[i + 1];
-    }
-    if (method.edges == EdgeRule::kCoverAxis) {
-        if (e.front() != 0.0 || e.back() / s.rate != 0.5 || !strictlyRising)
-            return "band edges must start at 0, rise and end at rate/2 for this method";
-    } else if (e.front() < 0.0 || !rising || (s.type == 1 && e.back() > s.rate / 2)) {
-        return "band edges must not be negative or fall, and must not pass rate/2" +
-               std::string(method.takesType ? " for type 1" : "");
-    }
-    return std::string("the ") + method.name +
-           " method could not design this filter (too large, or no solution)";
-}
-
-// Reads a --name whole number that must fit an int.
-std::optional<int> TakeSmallInt(Arguments& args, const std::string& name, bool& failed) {
-    const auto value = TakeInt(args, name, failed);
-    if (!value) return std::nullopt;
-    if (*value < INT_MIN || *value > INT_MAX) {
-        Fail(kExitUsage, "--" + name + " is out of range (got " + text::FormatInt(*value) + ")");
-        failed = true;
-        return std::nullopt;
-    }
-    return static_cast<int>(*value);
 }
 
 }  // namespace
 
 int DesignCommand(int argc, char** argv) {
-    if (PrintHelpIfAsked(argc, argv, kUsage)) return kExitOk;
+    if (PrintHelpIfAsked(argc, argv, kDesignHelp)) return kExitOk;
     Arguments args;
     if (!args.Parse(argc, argv)) return UsageError(args.Error());
-    if (!args.Positional().empty())
-        return UsageError("unexpected word \"" + args.Positional()[0] + "\"");
+    if (!args.Positional().empty()) return UsageError("unexpected word " + Shown(args.Positional()[0]));
 
     const auto methodName = args.Take("method");
     if (!methodName) return UsageError("missing --method");
-    const Method* method = FindByName(kMethods, *methodName);
-    if (method == nullptr) return UsageError("unknown method \"" + *methodName + "\"");
+    const DesignMethod* method = FindDesignMethod(*methodName);
+    if (method == nullptr)
+        return UsageError("--method must be " + DesignMethodNames(false) + " (got " + Shown(*methodName) + ")");
 
-    bool failed = false;
-    const auto taps = TakeSmallInt(args, "taps", failed);
-    const auto rate = TakeDouble(args, "rate", failed);
-    const auto edges = TakeList(args, "bands", failed);
-    const auto desired = TakeList(args, "desired", failed);
-    const auto weights = method->takesWeights ? TakeList(args, "weights", failed) : std::nullopt;
-    const auto type = method->takesType ? TakeSmallInt(args, "type", failed) : std::nullopt;
+    OptionReader options(args);
+    const TapRange& tapRange = *TapRangeOf(method->name);
+    const auto taps = options.Int("taps", tapRange.low, tapRange.high, TapsRule(*method));
+    const auto rate = options.Positive("rate", kMaxRate, " Hz");
+    const auto edges = options.List("bands");
+    const auto desired = options.List("desired");
+    const auto weights = method->takesWeights ? options.List("weights") : std::nullopt;
+    const auto type = method->takesType ? options.Int("type", 1, kMaxDesignType) : std::nullopt;
     const auto windowName = args.Take("window");
     const WindowName* window = windowName ? FindWindow(*windowName) : nullptr;
-    if (windowName && window == nullptr)
-        return UsageError("unknown window \"" + *windowName + "\"");
+    if (!options.Failed() && windowName && window == nullptr)
+        return UsageError("--window must be " + WindowNameList() + " (got " + Shown(*windowName) + ")");
     const bool needsAlpha = window != nullptr && WindowTakesAlpha(window->type);
     const bool needsBeta = window != nullptr && WindowTakesBeta(window->type);
     std::optional<double> alpha, beta;
-    if (needsAlpha) alpha = TakeDouble(args, "alpha", failed);
-    if (needsBeta) beta = TakeDouble(args, "beta", failed);
+    if (needsAlpha) alpha = options.Double("alpha", -DBL_MAX, DBL_MAX, "");
+    if (needsBeta) beta = options.Double("beta", -DBL_MAX, DBL_MAX, "");
     const auto report = args.Take("report");
-    if (failed) return UsageError("");
+    if (options.Failed()) return options.Code();
 
     const std::pair<const char*, bool> required[] = {
         {"--taps", taps.has_value()},
@@ -238,11 +75,11 @@ int DesignCommand(int argc, char** argv) {
         return UsageError("--window " + *windowName + " needs" + (needsAlpha ? " --alpha" : "") +
                           (needsBeta ? " --beta" : ""));
     if (const auto unused = args.Unused(); !unused.empty())
-        return UsageError("option " + unused[0] + " is unknown or does not apply to --method " +
+        return UsageError("option " + Shown(unused[0]) + " is unknown or does not apply to --method " +
                           method->name + (window ? " --window " + *windowName : ""));
 
     BandLayout layout;
-    layout.taps = *taps;
+    layout.taps = static_cast<int>(*taps);
     layout.rate = *rate;
     layout.edges = *edges;
     layout.desired = *desired;
@@ -256,27 +93,32 @@ int DesignCommand(int argc, char** argv) {
     if (count > INT_MAX) return UsageError("--bands holds too many edges");
     layout.count = static_cast<int>(count);
     layout.weights = weights ? *weights : std::vector<double>(count, 1.0);
-    layout.type = type.value_or(1);
+    layout.type = static_cast<int>(type.value_or(1));
 
-    WND_PARAMS params;
-    params.Alpha = alpha.value_or(0.0);
-    params.Beta = beta.value_or(0.0);
-    if (!std::isfinite(params.Alpha) || !std::isfinite(params.Beta))
-        return Fail(kExitRejected, "window parameters must be finite numbers");
-
+    // Every refusal the host can name comes before the design's work.
+    if (const std::string problem = LayoutProblem(*method, layout); !problem.empty())
+        return Fail(kExitRejected, problem);
     CSymmetricFIRFilter filter;
-    if (!method->design(filter, layout)) return Fail(kExitRejected, RefusalReason(*method, layout));
+    if (!method->design(filter, layout)) return Fail(kExitRejected, DesignFailure(*method));
     if (window != nullptr) {
+        WND_PARAMS params;
+        params.Alpha = alpha.value_or(0.0);
+        params.Beta = beta.value_or(0.0);
         if (!filter.AddWindow(window->type, params))
-            return Fail(kExitRejected, "the " + *windowName + " window could not be applied");
+            return Fail(kExitRejected, "the " + *windowName + " window could not be applied with these parameters");
     }
     if (report) {
         if (!filter.WriteFilterReport(*report))
-            return Fail(kExitRejected, "cannot write the report to \"" + *report + "\"");
+            return Fail(kExitRejected, "cannot write the report to " + Shown(*report));
         return kExitOk;
     }
-    for (int i = 0; i < filter.GetTapCount(); ++i)
-        std::printf("%s\n", text::FormatGeneral(filter.GetCoefficient(i), 17).c_str());
+    std::string out;
+    for (int i = 0; i < filter.GetTapCount(); ++i) {
+        out += text::FormatGeneral(filter.GetCoefficient(i), 17);
+        out += '\n';
+    }
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+        return Fail(kExitRejected, "cannot write to standard output");
     return kExitOk;
 }
 

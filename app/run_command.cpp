@@ -1,28 +1,33 @@
 // filters run: streams samples through a filter configured in a settings file.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/arguments.h"
 #include "app/commands.h"
 #include "app/filter_handle.h"
+#include "app/help_texts.h"
+#include "app/host_limits.h"
 #include "app/settings_file.h"
+#include "app/word_reader.h"
+#include "manager/filter_set.h"
+#include "platform/atomic_file.h"
 #include "platform/number_text.h"
 
 namespace filters::app {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: filters run --settings FILE [--rate FS] [--block N] [--format text|f32] [IN [OUT]]";
-constexpr long long kMaxBlock = 1 << 24;
-
 struct FileCloser {
     void operator()(std::FILE* file) const {
-        if (file != stdin && file != stdout) std::fclose(file);
+        if (file != stdin) std::fclose(file);
     }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
@@ -35,10 +40,11 @@ void SwapIfBigEndian(std::vector<float>& samples) {
     }
 }
 
-// Reads up to count samples; false with error set when the input holds something else.
+// Reads up to count samples; false with error set when the input holds something else. A sample
+// that is not finite would leave the filter's state NaN for good, so it is refused by number.
 class SampleReader {
 public:
-    SampleReader(std::FILE* in, bool binary) : m_in(in), m_binary(binary) {}
+    SampleReader(std::FILE* in, bool binary) : m_in(in), m_binary(binary), m_words(in) {}
 
     bool Read(std::size_t count, std::vector<float>& block, std::string& error) {
         block.clear();
@@ -64,109 +70,163 @@ private:
             }
         }
         SwapIfBigEndian(block);
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            if (!std::isfinite(block[i])) {
+                error = "sample " + text::FormatInt(m_samples + static_cast<long long>(i) + 1) + " is not finite";
+                return false;
+            }
+        }
+        m_samples += static_cast<long long>(block.size());
         return true;
     }
 
     bool ReadText(std::size_t count, std::vector<float>& block, std::string& error) {
-        std::string line;
         while (block.size() < count) {
-            if (!NextLine(line)) {
+            const auto sample = m_words.NextSample(error);
+            if (!sample) {
                 m_end = true;
-                if (!std::ferror(m_in)) return true;
-                error = "cannot read the input";
-                return false;
+                return error.empty();
             }
-            ++m_line;
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank line
-            const auto value = text::ParseDouble(line);
-            if (!value) {
-                error = "line " + std::to_string(m_line) + " is not a number: \"" + line + "\"";
-                return false;
-            }
-            block.push_back(static_cast<float>(*value));
+            block.push_back(*sample);
         }
         return true;
     }
 
-    bool NextLine(std::string& line) {
-        line.clear();
-        int c = 0;
-        while ((c = std::fgetc(m_in)) != EOF && c != '\n') {
-            if (line.size() < 4096) line.push_back(static_cast<char>(c));  // a sample is short
-        }
-        return c != EOF || !line.empty();
-    }
-
     std::FILE* m_in;
     bool m_binary;
+    WordReader m_words;
     bool m_end = false;
-    long long m_line = 0;
+    long long m_samples = 0;  // f32 samples read before this block
 };
 
-// Writes a filtered block; in f32 the block's bytes are put in file order in place (the next
-// block is filtered into it afresh), so no block is copied.
-bool WriteBlock(std::FILE* out, std::vector<float>& block, bool binary) {
-    if (binary) {
-        SwapIfBigEndian(block);
-        return std::fwrite(block.data(), sizeof(float), block.size(), out) == block.size();
+// Where the filtered samples go: standard output as they come, or a file that appears whole at
+// the end (through a temporary file beside it), so a refused or failed run leaves no partial
+// output and an older output as it was.
+class SampleWriter {
+public:
+    explicit SampleWriter(const std::optional<std::string>& path) {
+        if (path) m_file = std::make_unique<files::ReplacementFile>(*path);
     }
-    std::string text;
-    text.reserve(block.size() * 16);
-    for (const float v : block) {
-        text += text::FormatGeneral(v, 9);
-        text += '\n';
+    bool Ok() const { return !m_file || m_file->Ok(); }
+
+    // In f32 the block's bytes are put in file order in place (the next block is filtered into it
+    // afresh), so no block is copied.
+    bool Write(std::vector<float>& block, bool binary) {
+        if (binary) {
+            SwapIfBigEndian(block);
+            return Put({reinterpret_cast<const char*>(block.data()), block.size() * sizeof(float)});
+        }
+        m_text.clear();
+        for (const float v : block) {
+            m_text += text::FormatGeneral(v, 9);
+            m_text += '\n';
+        }
+        return Put(m_text);
     }
-    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+
+    bool Finish() {
+        if (m_file) return m_file->Commit();
+        return std::fflush(stdout) == 0 && !std::ferror(stdout);
+    }
+
+private:
+    bool Put(std::string_view bytes) {
+        if (m_file) return m_file->Write(bytes);
+        return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    }
+
+    std::unique_ptr<files::ReplacementFile> m_file;
+    std::string m_text;
+};
+
+// The file behind a path or an open stream, to tell when two names are one file.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+std::optional<FileId> IdOf(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
+std::optional<FileId> IdOf(std::FILE* stream) {
+    struct stat st {};
+    if (fstat(fileno(stream), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
+
+// Writing the output over the input (through a link or not) would destroy the input before it is
+// read, and over the settings file would lose the configuration: named and refused.
+std::string SameFileProblem(const std::string& settings, std::FILE* in, const std::optional<std::string>& out) {
+    const std::optional<FileId> input = IdOf(in);
+    const std::optional<FileId> output = out ? IdOf(*out) : IdOf(stdout);
+    const std::string name = out ? "the output " + Shown(*out) : std::string("standard output");
+    if (!output) return {};
+    if (input && *input == *output) return name + " is the input file";
+    if (IdOf(settings) == output) return name + " is the settings file";
+    return {};
 }
 
 }  // namespace
 
 int RunCommand(int argc, char** argv) {
-    if (PrintHelpIfAsked(argc, argv, kUsage)) return kExitOk;
+    if (PrintHelpIfAsked(argc, argv, kRunHelp)) return kExitOk;
     Arguments args;
-    if (!args.Parse(argc, argv)) return Fail(kExitUsage, args.Error() + "\n" + kUsage);
-    bool bad = false;
-    const auto settings = args.Take("settings");
-    const auto rate = TakeDouble(args, "rate", bad);
-    const auto blockSize = TakeInt(args, "block", bad);
-    const std::string format = args.Take("format").value_or("text");
-    if (bad) return kExitUsage;
+    if (!args.Parse(argc, argv)) return Fail(kExitUsage, args.Error() + "\n" + kRunUsage);
+    OptionReader options(args);
+    const auto settings = options.Text("settings");
+    const auto rate = options.Positive("rate", kMaxRate, " Hz");
+    const auto blockSize = options.Int("block", 1, kMaxBlock);
+    const std::string format = options.Text("format").value_or("text");
+    if (options.Failed()) return options.Code();
     if (!settings || !args.Unused().empty() || args.Positional().size() > 2)
-        return Fail(kExitUsage, kUsage);
+        return Fail(kExitUsage, kRunUsage);
     if (format != "text" && format != "f32")
-        return Fail(kExitUsage, "--format must be text or f32 (got \"" + format + "\")");
+        return Fail(kExitUsage, "--format must be text or f32 (got " + Shown(format) + ")");
     const long long block = blockSize.value_or(4096);
-    if (block < 1 || block > kMaxBlock)
-        return Fail(kExitUsage, "--block must be 1 to " + std::to_string(kMaxBlock) +
-                                    " (got " + std::to_string(block) + ")");
     const bool binary = format == "f32";
 
     std::string error;
     FilterHandle filter = OpenSettings(*settings, MissingFile::kRefuse, error);
     if (!filter) return Fail(kExitRejected, error);
     if (rate && !filter->SetSampleRate(static_cast<float>(*rate)))
-        return Fail(kExitRejected, "--rate must be a number above 0 (got " + text::FormatGeneral(*rate, 10) + ")");
+        return Fail(kExitRejected, "--rate " + Num(*rate) + " was refused by the filter");
     std::vector<float> probe;
-    if (!filter->Filter({}, probe))
-        return Fail(kExitRejected, "the settings file \"" + *settings + "\" holds no designed current filter");
+    if (!filter->Filter({}, probe)) {
+        CFilterSet set;
+        const SettingsCheck check = LoadSettingsFile(*settings, set);
+        return Fail(kExitRejected, check.state != SettingsState::kLoadable
+                                       ? check.problem
+                                       : "the settings file " + Shown(*settings) + " holds no designed current filter");
+    }
 
     const auto& positional = args.Positional();
-    File in(positional.empty() || positional[0] == "-" ? stdin
-                                                       : std::fopen(positional[0].c_str(), "rb"));
-    if (!in) return Fail(kExitRejected, "cannot open the input \"" + positional[0] + "\"");
-    File out(positional.size() < 2 || positional[1] == "-" ? stdout
-                                                           : std::fopen(positional[1].c_str(), "wb"));
-    if (!out) return Fail(kExitRejected, "cannot create the output \"" + positional[1] + "\"");
+    const bool fromFile = !positional.empty() && positional[0] != "-";
+    File in(fromFile ? std::fopen(positional[0].c_str(), "rb") : stdin);
+    if (!in) return Fail(kExitRejected, "cannot open the input " + Shown(positional[0]));
+    std::optional<std::string> outPath;
+    if (positional.size() == 2 && positional[1] != "-") outPath = positional[1];
+    if (const std::string problem = SameFileProblem(*settings, in.get(), outPath); !problem.empty())
+        return Fail(kExitRejected, problem);
+    // An existing output is replaced by renaming, which its own permissions would not stop: a
+    // file the user may not write is refused as opening it for writing would be.
+    if (outPath && access(outPath->c_str(), F_OK) == 0 && access(outPath->c_str(), W_OK) != 0)
+        return Fail(kExitRejected, "cannot write the output " + Shown(*outPath));
+    SampleWriter out(outPath);
+    if (!out.Ok()) return Fail(kExitRejected, "cannot create the output " + Shown(*outPath));
 
+    const std::string cannotWrite =
+        outPath ? "cannot write the output " + Shown(*outPath) : std::string("cannot write to standard output");
     SampleReader reader(in.get(), binary);
     std::vector<float> samples, filtered;
     while (!reader.AtEnd()) {
         if (!reader.Read(static_cast<std::size_t>(block), samples, error)) return Fail(kExitRejected, error);
         if (samples.empty()) break;
         if (!filter->Filter(samples, filtered)) return Fail(kExitRejected, "the filter refused a block");
-        if (!WriteBlock(out.get(), filtered, binary)) return Fail(kExitRejected, "cannot write the output");
+        if (!out.Write(filtered, binary)) return Fail(kExitRejected, cannotWrite);
     }
-    if (std::fflush(out.get()) != 0) return Fail(kExitRejected, "cannot write the output");
+    if (!out.Finish()) return Fail(kExitRejected, cannotWrite);
     return kExitOk;
 }
 

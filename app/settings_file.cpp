@@ -6,7 +6,13 @@
 #include <cstdio>
 #include <new>
 
+#include "app/arguments.h"
+#include "kinds/filter_kind.h"
 #include "manager/filter_factory.h"
+#include "manager/filter_set.h"
+#include "platform/ini_file.h"
+#include "platform/number_text.h"
+#include "platform/settings_store.h"
 
 namespace filters::app {
 
@@ -60,6 +66,52 @@ FilterHandle OpenSettings(const std::string& path, MissingFile missing, std::str
     }
     filter->LoadSettings(copy.Path());  // complete or not: the caller checks what it needs
     return filter;
+}
+
+namespace {
+
+// After a failed load: the first of the set's conditions the file does not meet.
+SettingsCheck WhyNotLoaded(const std::string& name, CFilterSet& set, CSettingsStore& store) {
+    bool found = false;
+    if (!store.KeyExists(CFilterSet::kSection, CFilterSet::kCurrentKey, found) || !found)
+        return {SettingsState::kForeign, name + " is not a settings file: it has no \"" +
+                                             CFilterSet::kCurrentKey + "\" in [" + CFilterSet::kSection + "]"};
+    int index = -1;
+    if (!store.ReadInt(CFilterSet::kSection, CFilterSet::kCurrentKey, &index) || index < 0 ||
+        index >= CFilterSet::kKindCount)
+        return {SettingsState::kIncomplete, name + " names current filter " + text::FormatInt(index) +
+                                                "; the filters are numbered 0 to " +
+                                                text::FormatInt(CFilterSet::kKindCount - 1)};
+    for (int i = 0; i < CFilterSet::kKindCount; ++i) {
+        CFilterKind* kind = set.KindAt(i);
+        if (kind == nullptr) return {SettingsState::kIncomplete, "out of memory"};
+        if (!kind->Load(&store))
+            return {SettingsState::kIncomplete, "the section [" + kind->GetName() + "] of " + name +
+                                                    " lacks a value or holds one out of range"};
+    }
+    float rate = 0.0f;
+    if (!store.ReadFloat(CFilterSet::kSection, CFilterSet::kRateKey, &rate))
+        return {SettingsState::kIncomplete, name + " has no \"" + std::string(CFilterSet::kRateKey) + "\" in [" +
+                                                CFilterSet::kSection + "]"};
+    return {};  // everything was read: only the current filter's design failed
+}
+
+}  // namespace
+
+SettingsCheck LoadSettingsFile(const std::string& path, CFilterSet& set) {
+    const std::string name = "the settings file " + Shown(path);
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {SettingsState::kForeign, "cannot read " + name};
+    if (static_cast<std::size_t>(info.st_size) > ini::kMaxFileBytes)
+        return {SettingsState::kForeign, name + " is too large (" + text::FormatInt(info.st_size) +
+                                             " bytes; at most " + text::FormatInt(ini::kMaxFileBytes) + ")"};
+    const TempCopy copy(path);
+    CSettingsStore store;
+    if (!copy.Ok() || !store.SetFileName(copy.Path().c_str())) return {SettingsState::kForeign, "cannot read " + name};
+    if (set.Load(&store)) return {};
+    if (info.st_size == 0) return {SettingsState::kIncomplete, name + " is empty"};
+    return WhyNotLoaded(name, set, store);
 }
 
 }  // namespace filters::app

@@ -6,6 +6,8 @@
 
 #include "app/filter_handle.h"
 
+class CFilterSet;
+
 namespace filters::app {
 
 // A private copy of a file in the temporary folder, removed with the object.
@@ -35,5 +37,22 @@ enum class MissingFile {
 // the current filter is designed). Null, with error set to a one-line message, when memory is
 // short or the file cannot be read.
 FilterHandle OpenSettings(const std::string& path, MissingFile missing, std::string& error);
+
+// What a settings file is to the host.
+enum class SettingsState {
+    kLoadable,    // every value there and in range (its current filter may still fail to design)
+    kIncomplete,  // a settings file with values missing or out of range
+    kForeign,     // not a settings file of this library, or too large: never written to
+};
+struct SettingsCheck {
+    SettingsState state = SettingsState::kLoadable;
+    std::string problem;  // one line naming the file and why, unless loadable
+};
+
+// Loads set from a private copy of the file and says why the load failed, naming the first
+// missing or refused thing: the file too large, not a settings file, the current filter's index,
+// a kind's section, the set's rate. An empty file counts as incomplete, a missing or unreadable
+// one as foreign.
+SettingsCheck LoadSettingsFile(const std::string& path, CFilterSet& set);
 
 }  // namespace filters::app

@@ -1,9 +1,14 @@
 // filters show: the current filter kind of a settings file and its parameters.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/arguments.h"
 #include "app/commands.h"
+#include "app/help_texts.h"
 #include "app/settings_file.h"
 #include "app/window_names.h"
 #include "kinds/butterworth_filter.h"
@@ -11,12 +16,10 @@
 #include "kinds/symmetric_fir_kind.h"
 #include "manager/filter_set.h"
 #include "platform/number_text.h"
-#include "platform/settings_store.h"
 
 namespace filters::app {
 namespace {
 
-constexpr const char* kUsage = "usage: filters show --settings FILE";
 constexpr const char* kMethodNames[] = {"remez", "lms", "freqsel", "fourier"};
 
 using text::FormatFixed;
@@ -26,11 +29,21 @@ void Line(const std::string& label, const std::string& value) {
 }
 
 // What the two IIR kinds share, then the kind's own level in dB.
+// Samples an IIR kind passes unfiltered after its design, as its cascade counts them.
+long long WarmUpSamples(int index, int order) {
+    const int sections = (order + 1) / 2;
+    if (index == CFilterSet::kChebyshev) return 8LL * sections + 7;
+    const double length = std::min(std::ldexp(1.0, 2 * (sections + 1)), 4294967295.0);
+    return static_cast<long long>(length) - 1;
+}
+
+// What the two IIR kinds share, then the kind's own level in dB and the warm-up.
 template <class Cascade>
-void ShowIir(const CIIRKind<Cascade>& kind, const char* levelLabel, float level) {
+void ShowIir(const CIIRKind<Cascade>& kind, int index, const char* levelLabel, float level) {
     Line("cut-off", FormatFixed(kind.GetCutoff(), 3) + " Hz");
     Line("order", text::FormatInt(static_cast<long long>(kind.GetOrder())));
     Line(levelLabel, FormatFixed(level, 3) + " dB");
+    Line("warm-up", text::FormatInt(WarmUpSamples(index, kind.GetOrder())) + " samples pass unfiltered");
 }
 
 void ShowFir(const CSymmetricFIRKind& fir) {
@@ -56,45 +69,56 @@ void ShowFir(const CSymmetricFIRKind& fir) {
     }
 }
 
-}  // namespace
-
-int ShowCommand(int argc, char** argv) {
-    if (PrintHelpIfAsked(argc, argv, kUsage)) return kExitOk;
-    Arguments args;
-    if (!args.Parse(argc, argv)) return Fail(kExitUsage, args.Error() + "\n" + kUsage);
-    const auto settings = args.Take("settings");
-    if (!settings || !args.Unused().empty() || !args.Positional().empty()) return Fail(kExitUsage, kUsage);
-
-    const TempCopy copy(*settings);
-    if (!copy.Ok()) return Fail(kExitRejected, "cannot read the settings file \"" + *settings + "\"");
-    CFilterSet set;
-    bool complete = false;
-    {
-        CSettingsStore store;
-        if (!store.SetFileName(copy.Path().c_str()))
-            return Fail(kExitRejected, "cannot read the settings file \"" + *settings + "\"");
-        complete = set.Load(&store);
-    }
-
-    const CFilterKind* kind = set.CurrentKind();
-    if (kind == nullptr) return Fail(kExitRejected, "out of memory");
-    Line("current filter", kind->GetName() + " (" + text::FormatInt(set.GetCurrentIndex()) + ")");
-    Line("sample rate", FormatFixed(set.GetSampleRate(), 1) + " Hz");
-    switch (set.GetCurrentIndex()) {
+void ShowKind(const CFilterSet& set, int index) {
+    const CFilterKind* kind = set.KindAt(index);
+    Line("filter", kind->GetName() + " (" + text::FormatInt(index) + ")");
+    switch (index) {
         case CFilterSet::kButterworth: {
             const auto& butterworth = static_cast<const CButterworthFilter&>(*kind);
-            ShowIir(butterworth, "attenuation", butterworth.GetAttenuation());
+            ShowIir(butterworth, index, "attenuation", butterworth.GetAttenuation());
             break;
         }
         case CFilterSet::kChebyshev: {
             const auto& chebyshev = static_cast<const CChebyshevFilter&>(*kind);
-            ShowIir(chebyshev, "ripple", chebyshev.GetRipple());
+            ShowIir(chebyshev, index, "ripple", chebyshev.GetRipple());
             break;
         }
         default: ShowFir(*static_cast<const CSymmetricFIRKind*>(kind)); break;
     }
-    Line("designed", kind->IsSynthesized() ? "yes" : "no");
-    if (!complete) std::fprintf(stderr, "filters: note: the settings file is incomplete; missing values keep their defaults\n");
+    // Only the current filter is designed by a load.
+    if (index == set.GetCurrentIndex()) Line("designed", kind->IsSynthesized() ? "yes" : "no");
+}
+
+}  // namespace
+
+int ShowCommand(int argc, char** argv) {
+    if (PrintHelpIfAsked(argc, argv, kShowHelp)) return kExitOk;
+    // --all is a word without a value.
+    std::vector<char*> words;
+    bool all = false;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--all") == 0 && !all) {
+            all = true;
+        } else {
+            words.push_back(argv[i]);
+        }
+    }
+    Arguments args;
+    if (!args.Parse(static_cast<int>(words.size()), words.data())) return Fail(kExitUsage, args.Error() + "\n" + kShowUsage);
+    const auto settings = args.Take("settings");
+    if (!settings || !args.Unused().empty() || !args.Positional().empty()) return Fail(kExitUsage, kShowUsage);
+
+    CFilterSet set;
+    const SettingsCheck check = LoadSettingsFile(*settings, set);
+    if (check.state != SettingsState::kLoadable) return Fail(kExitRejected, check.problem);
+    if (set.CurrentKind() == nullptr) return Fail(kExitRejected, "out of memory");
+    Line("current filter", set.CurrentKind()->GetName() + " (" + text::FormatInt(set.GetCurrentIndex()) + ")");
+    Line("sample rate", FormatFixed(set.GetSampleRate(), 1) + " Hz");
+    for (int index = 0; index < CFilterSet::kKindCount; ++index) {
+        if (!all && index != set.GetCurrentIndex()) continue;
+        if (all) std::printf("\n");
+        ShowKind(set, index);
+    }
     return kExitOk;
 }
 

@@ -1,114 +1,86 @@
 // filters spectrum --rate FS [FILE]: the amplitude spectrum of a list of samples.
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "app/arguments.h"
 #include "app/commands.h"
+#include "app/help_texts.h"
+#include "app/host_limits.h"
+#include "app/word_reader.h"
 #include "dsp/spectral/spectrum_analyzer.h"
 #include "platform/number_text.h"
 
 namespace filters::app {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: filters spectrum --rate FS [FILE]\n"
-    "  Reads samples (numbers separated by white space or new lines) from FILE, or from standard\n"
-    "  input when FILE is absent or \"-\", and prints the sample rate after stretching to a power\n"
-    "  of two, the frequency resolution and the main frequency (lines beginning with \"#\"), then\n"
-    "  one line per spectrum value: frequency in Hz and amplitude.\n"
-    "  --rate FS  sample rate of the input in Hz";
-
-// The analyzer works on at most 2^26 samples (after stretching to a power of two).
-constexpr std::size_t kMaxSamples = std::size_t{1} << 26;
-
 int UsageError(const std::string& message) {
     if (!message.empty()) Fail(kExitUsage, message);
-    std::fprintf(stderr, "usage: filters spectrum --rate FS [FILE] (filters spectrum --help)\n");
+    std::fprintf(stderr, "%s\n", kSpectrumUsage);
     return kExitUsage;
 }
 
 std::string Number(double value) { return text::FormatGeneral(value, 9); }
 
-// The samples of a text, line by line, or the one-line reason it has none usable.
+// The samples of a text, or the one-line reason it has none usable.
 struct Samples {
     std::vector<float> values;
     std::string error;
 };
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-Samples ReadSamples(std::istream& in) {
+Samples ReadSamples(std::FILE* in) {
     Samples result;
-    std::string text;
-    for (long long line = 1; std::getline(in, text); ++line) {
-        std::size_t i = 0;
-        while (i < text.size()) {
-            if (IsSpace(text[i])) {
-                ++i;
-                continue;
-            }
-            std::size_t end = i;
-            while (end < text.size() && !IsSpace(text[end])) ++end;
-            const std::string word = text.substr(i, end - i);
-            i = end;
-            const std::string where = "line " + text::FormatInt(line) + ": \"" + word + "\" ";
-            const auto value = text::ParseDouble(word);
-            if (!value) {
-                result.error = where + "is not a number";
-                return result;
-            }
-            const auto sample = static_cast<float>(*value);
-            if (!std::isfinite(sample)) {
-                result.error = where + "is not a finite single-precision sample";
-                return result;
-            }
-            if (result.values.size() == kMaxSamples) {
-                result.error = "too many samples (at most " + text::FormatInt(kMaxSamples) + ")";
-                return result;
-            }
-            result.values.push_back(sample);
+    WordReader words(in);
+    while (const auto sample = words.NextSample(result.error)) {
+        if (static_cast<long long>(result.values.size()) == kMaxSpectrumSamples) {
+            result.error = "too many samples (at most " + text::FormatInt(kMaxSpectrumSamples) + ")";
+            return result;
         }
+        result.values.push_back(*sample);
     }
-    if (in.bad()) result.error = "the input could not be read";
     return result;
 }
 
 int Run(int argc, char** argv) {
-    if (PrintHelpIfAsked(argc, argv, kUsage)) return kExitOk;
+    if (PrintHelpIfAsked(argc, argv, kSpectrumHelp)) return kExitOk;
     Arguments args;
     if (!args.Parse(argc, argv)) return UsageError(args.Error());
-    bool failed = false;
-    const auto rateValue = TakeDouble(args, "rate", failed);
-    if (failed) return UsageError("");
+    OptionReader options(args);
+    const auto rateValue = options.Positive("rate", kMaxRate, " Hz");
+    if (options.Failed()) return options.Code();
     if (!rateValue) return UsageError("missing --rate");
-    if (!args.Unused().empty()) return UsageError("unknown option " + args.Unused().front());
-    if (args.Positional().size() > 1)
-        return UsageError("unexpected word \"" + args.Positional()[1] + "\"");
-
+    if (!args.Unused().empty()) return UsageError("unknown option " + Shown(args.Unused().front()));
+    if (args.Positional().size() > 1) return UsageError("unexpected word " + Shown(args.Positional()[1]));
     auto rate = static_cast<float>(*rateValue);
-    if (!(rate > 0.0f) || !std::isfinite(rate))
-        return Fail(kExitRejected,
-                    "--rate must be a positive number of Hz (got " + Number(*rateValue) + ")");
 
     const std::string path = args.Positional().empty() ? "-" : args.Positional()[0];
     Samples samples;
     if (path == "-") {
-        samples = ReadSamples(std::cin);
+        samples = ReadSamples(stdin);
     } else {
-        std::ifstream file(path);
-        if (!file) return Fail(kExitRejected, "cannot open \"" + path + "\"");
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr) return Fail(kExitRejected, "cannot open " + Shown(path));
         samples = ReadSamples(file);
+        std::fclose(file);
     }
     if (!samples.error.empty()) return Fail(kExitRejected, samples.error);
     const std::size_t count = samples.values.size();
-    if (count < 4)
-        return Fail(kExitRejected, "need at least 4 samples (got " +
+    if (static_cast<long long>(count) < kMinSpectrumSamples)
+        return Fail(kExitRejected, "need at least " + text::FormatInt(kMinSpectrumSamples) + " samples (got " +
                                        text::FormatInt(static_cast<long long>(count)) + ")");
+    if (!(static_cast<double>(count) * rate >= 1.0))
+        return Fail(kExitRejected, "samples times rate must be at least 1 (" +
+                                       text::FormatInt(static_cast<long long>(count)) + " samples at " +
+                                       Number(*rateValue) + " Hz)");
+
+    std::size_t stretched = 1;
+    while (stretched < count) stretched *= 2;
+    if (!(static_cast<double>(stretched) / static_cast<double>(count) * rate <= kMaxRate))
+        return Fail(kExitRejected, "the rate after stretching " + text::FormatInt(static_cast<long long>(count)) +
+                                       " samples to " + text::FormatInt(static_cast<long long>(stretched)) +
+                                       " would pass the largest float (" + Number(kMaxRate) + " Hz)");
 
     CSpectrumAnalyzer analyzer;
     std::vector<float> spectrum;
@@ -117,10 +89,9 @@ int Run(int argc, char** argv) {
     if (!analyzer.GetSignalSpectrum(samples.values, rate, spectrum) ||
         !analyzer.GetSpectrumResolutionByFrequency(spectrum, rate, resolution) ||
         !analyzer.GetSpectrumMainFrequency(spectrum, rate, mainFrequency)) {
-        return Fail(kExitRejected, "the spectrum of " +
-                                       text::FormatInt(static_cast<long long>(count)) +
+        return Fail(kExitRejected, "the spectrum of " + text::FormatInt(static_cast<long long>(count)) +
                                        " samples at " + Number(*rateValue) +
-                                       " Hz was refused (samples times rate must be at least 1)");
+                                       " Hz was refused by the analyzer");
     }
 
     std::string out;
@@ -134,8 +105,9 @@ int Run(int argc, char** argv) {
         out += Number(spectrum[k]);
         out += '\n';
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return std::fflush(stdout) == 0 ? kExitOk : Fail(kExitRejected, "cannot write the spectrum");
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+        return Fail(kExitRejected, "cannot write to standard output");
+    return kExitOk;
 }
 
 }  // namespace

@@ -10,11 +10,6 @@
 
 namespace {
 
-constexpr const char* kSection = "Диспетчер фильтров";
-constexpr const char* kCurrentKey = "Текущий фильтр";
-// Spelt differently from the kinds' own rate key on purpose: the file format has it so.
-constexpr const char* kRateKey = "Частота дискритизации";
-
 template <class Kind>
 std::unique_ptr<CFilterKind> MakeKind(int typeId) {
     try {

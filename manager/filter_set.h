@@ -18,6 +18,11 @@ public:
     static constexpr int kChebyshev = 1;
     static constexpr int kSymmetricFir = 2;
     static constexpr int kKindCount = 3;
+    // The set's own INI section and its keys.
+    static constexpr const char* kSection = "Диспетчер фильтров";
+    static constexpr const char* kCurrentKey = "Текущий фильтр";
+    // Spelt differently from the kinds' own rate key on purpose: the file format has it so.
+    static constexpr const char* kRateKey = "Частота дискритизации";
 
     CFilterSet();  // kinds with type ids 0, 1 and 3; index 0; rate -1
     CFilterSet(const CFilterSet&) = delete;

@@ -129,6 +129,22 @@ void SyncDirectory(const std::string& target) {
     ::close(fd);
 }
 
+// The mode is set after writing, since a write by an unprivileged process clears the
+// set-user-ID and set-group-ID bits; a change of owner clears them too, so it comes first. Then the
+// written temporary file is synced and renamed over target.
+bool PutInPlace(TemporaryFile& temp, const std::string& target, TargetKind kind, const struct stat& existing) {
+    if (kind == TargetKind::kRegular) {
+        if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())
+            (void)!::fchown(temp.Fd(), existing.st_uid, existing.st_gid);  // only where allowed
+        if (::fchmod(temp.Fd(), existing.st_mode & 07777) != 0) return false;
+    } else if (const std::optional<mode_t> mask = CurrentUmask()) {
+        if (::fchmod(temp.Fd(), 0666 & ~*mask) != 0) return false;
+    }
+    if (!temp.Sync() || !temp.Close() || !temp.RenameTo(target)) return false;
+    SyncDirectory(target);
+    return true;
+}
+
 }  // namespace
 
 bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
@@ -141,21 +157,54 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
 
         TemporaryFile temp(target);
         if (temp.Fd() < 0 || !temp.WriteAll(bytes)) return false;
-        // The mode is set after writing, since a write by an unprivileged process clears the
-        // set-user-ID and set-group-ID bits; a change of owner clears them too, so it comes first.
-        if (kind == TargetKind::kRegular) {
-            if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())
-                (void)!::fchown(temp.Fd(), existing.st_uid, existing.st_gid);  // only where allowed
-            if (::fchmod(temp.Fd(), existing.st_mode & 07777) != 0) return false;
-        } else if (const std::optional<mode_t> mask = CurrentUmask()) {
-            if (::fchmod(temp.Fd(), 0666 & ~*mask) != 0) return false;
-        }
-        if (!temp.Sync() || !temp.Close() || !temp.RenameTo(target)) return false;
-        SyncDirectory(target);
-        return true;
+        return PutInPlace(temp, target, kind, existing);
     } catch (...) {  // memory for the names ran out
         return false;
     }
+}
+
+struct ReplacementFile::State {
+    std::string target;
+    TargetKind kind = TargetKind::kMissing;
+    struct stat existing {};
+    std::unique_ptr<TemporaryFile> temp;
+    bool written = true;
+};
+
+ReplacementFile::ReplacementFile(const std::string& path) {
+    try {
+        if (path.empty() || path.back() == '/') return;
+        auto state = std::make_unique<State>();
+        state->target = path;
+        state->kind = ResolveTarget(state->target, state->existing);
+        if (state->kind == TargetKind::kRefused) return;
+        state->temp = std::make_unique<TemporaryFile>(state->target);
+        if (state->temp->Fd() < 0) return;
+        m_state = std::move(state);
+    } catch (...) {  // memory for the names ran out
+        m_state.reset();
+    }
+}
+
+ReplacementFile::~ReplacementFile() = default;
+
+bool ReplacementFile::Ok() const { return m_state != nullptr && m_state->written; }
+
+bool ReplacementFile::Write(std::string_view bytes) {
+    if (!Ok()) return false;
+    m_state->written = m_state->temp->WriteAll(bytes);
+    return m_state->written;
+}
+
+bool ReplacementFile::Commit() {
+    if (!Ok()) return false;
+    bool done = false;
+    try {
+        done = PutInPlace(*m_state->temp, m_state->target, m_state->kind, m_state->existing);
+    } catch (...) {  // memory for the directory's name ran out
+    }
+    m_state.reset();  // removes the temporary file when it was not renamed
+    return done;
 }
 
 }  // namespace filters::files

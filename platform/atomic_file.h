@@ -3,6 +3,7 @@
 // always either the old one or the new one, never a mixture.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,26 @@ namespace filters::files {
 // or any failure to create, write, sync, set the mode of or rename the temporary file. Never throws.
 // Safe to call from several threads, though concurrent writes to one file leave the last one renamed.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);
+
+// The same for contents made piece by piece (a stream too long to hold): the pieces go to the
+// temporary file beside the target as they come, and Commit puts it in place as
+// ReplaceFileContents does. Until a successful Commit the target is as it was; an object that is
+// destroyed uncommitted removes its temporary file. One thread uses an object. Never throws.
+class ReplacementFile {
+public:
+    // Refused (Ok() false, nothing created) as ReplaceFileContents refuses a path.
+    explicit ReplacementFile(const std::string& path);
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+    ~ReplacementFile();
+
+    bool Ok() const;
+    bool Write(std::string_view bytes);  // false once any write failed
+    bool Commit();                       // false: the target is as it was, the temporary file gone
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 }  // namespace filters::files

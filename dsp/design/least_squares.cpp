@@ -29,7 +29,7 @@ bool ArgumentsAccepted(int taps, double rate, int intervals, const double* edges
         !design::AllFinite(desired, intervals) || !design::AllFinite(weights, intervals)) {
         return false;
     }
-    return FitsWorkingMemory(taps, edgeCount);
+    return taps <= kMaxLeastSquaresTaps && FitsWorkingMemory(taps, edgeCount);
 }
 
 // The same conditions on the normalised problem, checked again before solving. Only the lower

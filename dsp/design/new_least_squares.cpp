@@ -48,7 +48,7 @@ bool DesignByBands(int taps, double rate, int bands, const double* edges, const 
     if (edges[edgeCount - 1] > rate / 2.0) return false;
 
     // The solver holds its own copies of the normalised edges and the two value tables.
-    if (!FitsWorkingMemory(taps, 4 * edgeCount)) return false;
+    if (taps > kMaxLeastSquaresTaps || !FitsWorkingMemory(taps, 4 * edgeCount)) return false;
     if (!std::isfinite(rate) || !design::AllFinite(edges, edgeCount) ||
         !design::AllFinite(desired, bands) || !design::AllFinite(weights, bands)) {
         return false;

@@ -17,6 +17,11 @@ namespace filters::lsq {
 inline constexpr double kTwoPi = 6.283185307179586;
 inline constexpr int kIntegrationSteps = 1000;
 inline constexpr double kIntegrationStep = 0.5 / kIntegrationSteps;  // in cycles per sample
+// The most taps a least-squares design takes. The rule samples the axis at the 1001 frequencies
+// j·s, where cos(2πf·i) and cos(2πf·(2000 - i)) agree: beyond M = 1000 (N = 2001) two columns of
+// Q coincide and the equations are singular, so a longer design could only fail after its work.
+// At this bound a design takes well under a second.
+inline constexpr int kMaxLeastSquaresTaps = 2 * kIntegrationSteps + 1;
 
 // The two ends of integration step j, formed as the rule forms them: start = j·s + 0 and
 // end = start + s. The end of step j need not equal the start of step j + 1 in floating point.

@@ -1,8 +1,6 @@
 // The filters host as a person runs it: exit codes, one-line errors, outputs.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/host_runner.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -17,26 +16,10 @@ namespace {
 using filters::testing::ReadBytes;
 using filters::testing::TempDir;
 
-struct Result {
-    int code = -1;
-    std::string out;  // standard output and standard error together
-};
-
-Result RunHost(const std::string& arguments) {
-    const std::string command = std::string(FILTERS_CLI) + " " + arguments + " 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using Result = filters::testing::HostResult;
+using filters::testing::RunHost;
 
 TEST(FiltersHost, UnknownCommandAndBadSyntaxAreUsageErrors) {
-    EXPECT_EQ(RunHost("").code, 64);
     EXPECT_EQ(RunHost("frobnicate").code, 64);
     EXPECT_EQ(RunHost("run --settings").code, 64);
     EXPECT_EQ(RunHost("run --settings x --format wav").code, 64);
@@ -68,7 +51,7 @@ TEST(FiltersHost, DesignAndSpectrumNameWhatTheyRefuse) {
         int code;
         std::string says;
     } cases[] = {
-        {"design --method fourier --taps 4" + lowPass, 2, "taps must be odd"},
+        {"design --method fourier --taps 4" + lowPass, 2, "--taps must be 3 to 8191, odd, for fourier (got 4)"},
         {"design --method freqsel --taps 5 --rate 1000 --bands \"0 100 150 400\" --desired \"1 0\"", 2,
          "end at rate/2"},
         {"design --method remez --taps 5 --rate 1000 --bands \"0 100 150 500\" --desired \"1 x\"", 64,

@@ -175,5 +175,44 @@ TEST(ReplaceFileContents, RefusalsChangeNothing) {
     }
 }
 
+
+// The streamed form: pieces appear in the target only at Commit, through a link as well; an
+// uncommitted or failed replacement leaves the old file and no temporary file.
+TEST(ReplacementFile, PutsThePiecesInPlaceOnlyAtCommit) {
+    const TempDir dir;
+    const std::string file = dir.File("out.txt");
+    WriteBytes(file, "old");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    fs::create_symlink("out.txt", dir.File("link"));
+    {
+        ReplacementFile replacement(dir.File("link"));
+        ASSERT_TRUE(replacement.Ok());
+        EXPECT_TRUE(replacement.Write("new "));
+        EXPECT_TRUE(replacement.Write("contents"));
+        EXPECT_EQ(ReadBytes(file), "old");
+        ASSERT_TRUE(replacement.Commit());
+        EXPECT_FALSE(replacement.Write("more"));  // committed: nothing more goes anywhere
+    }
+    EXPECT_EQ(ReadBytes(file), "new contents");
+    EXPECT_TRUE(fs::is_symlink(dir.File("link")));
+    EXPECT_EQ(ModeOf(file), 0640u);
+
+    {
+        ReplacementFile abandoned(file);
+        ASSERT_TRUE(abandoned.Write("never"));
+    }
+    EXPECT_FALSE(WithFileSizeLimit(500, [&] {
+        ReplacementFile tooLong(file);
+        return tooLong.Write(std::string(1000, 'x')) && tooLong.Commit();
+    }));
+    EXPECT_EQ(ReadBytes(file), "new contents");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link", "out.txt"}));
+
+    ReplacementFile refused(dir.Path());
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_FALSE(refused.Write("x"));
+    EXPECT_FALSE(refused.Commit());
+}
+
 }  // namespace
 }  // namespace filters::files

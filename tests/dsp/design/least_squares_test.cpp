@@ -133,6 +133,12 @@ TEST(InitByLMS, ConcurrentDesignsEqualSerialOnes) {
     EXPECT_EQ(CoefficientsOf(parallelB), CoefficientsOf(serialB));
 }
 
+TEST(InitByLMS, DesignsAtTheTapLimit) {
+    CSymmetricFIRFilter filter;
+    ASSERT_TRUE(Design(filter, kMaxLeastSquaresTaps, kLowPass));
+    EXPECT_EQ(filter.GetTapCount(), kMaxLeastSquaresTaps);
+}
+
 TEST(InitByLMS, RefusalsLeaveTheFilterUntouched) {
     const Refusal refusals[] = {
         {"one tap", 1, kLowPass},
@@ -158,6 +164,7 @@ TEST(InitByLMS, RefusalsLeaveTheFilterUntouched) {
         {"infinite desired", 7, {1000.0, {0, 100, 500}, {kInf, 0}, {1, 1}}},
         {"infinite weight", 7, {1000.0, {0, 100, 500}, {1, 0}, {kInf, 1}}},
         {"empty intervals only: singular", 7, {1000.0, {100, 100}, {1}, {1}}},
+        {"one past the tap limit", kMaxLeastSquaresTaps + 2, kLowPass},
         {"beyond the working memory", 40001, kLowPass},
         {"largest odd int", 2147483647, kLowPass},
     };

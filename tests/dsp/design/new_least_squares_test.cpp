@@ -111,6 +111,14 @@ TEST(InitByNewLMS, AcceptsAnyDesiredValuesAndWeights) {
     EXPECT_TRUE(Design(filter, 9, {1000.0, {0, 100, 150, 500}, {1, 0}, {-1, -2}}));
 }
 
+// The longest design the integration grid determines is accepted; one tap pair more is refused
+// (a row of the table below) before any work.
+TEST(InitByNewLMS, DesignsAtTheTapLimit) {
+    CSymmetricFIRFilter filter;
+    ASSERT_TRUE(Design(filter, kMaxLeastSquaresTaps, kLowPass));
+    EXPECT_EQ(filter.GetTapCount(), kMaxLeastSquaresTaps);
+}
+
 TEST(InitByNewLMS, RefusalsLeaveTheFilterUntouched) {
     const Refusal refusals[] = {
         {"one tap", 1, kLowPass},
@@ -134,6 +142,7 @@ TEST(InitByNewLMS, RefusalsLeaveTheFilterUntouched) {
         {"NaN desired", 7, {1000.0, {0, 100, 150, 500}, {kNaN, 0}, {1, 1}}},
         {"infinite desired", 7, {1000.0, {0, 100, 150, 500}, {1, kInf}, {1, 1}}},
         {"infinite weight", 7, {1000.0, {0, 100, 150, 500}, {1, 0}, {1, -kInf}}},
+        {"one past the tap limit", kMaxLeastSquaresTaps + 2, kLowPass},
         {"beyond the working memory", 40001, kLowPass},
         {"largest odd int", 2147483647, kLowPass},
     };

@@ -110,15 +110,21 @@ TEST(WelchSpectrum, RefusesAndKeepsThePreviousResult) {
     WND_PARAMS hugeKaiser;
     hugeKaiser.Beta = 1e300;
     const Case cases[] = {
-        {nullptr, 4096, 1000, 256, 50, WND_HANNING},    {x.data(), 255, 1000, 256, 50, WND_HANNING},
-        {withNaN.data(), 4096, 1000, 256, 50, WND_HANNING}, {x.data(), 4096, 0, 256, 50, WND_HANNING},
-        {x.data(), 4096, nan, 256, 50, WND_HANNING},    {x.data(), 4096, 1000, 4, 50, WND_HANNING},
-        {x.data(), 4096, 1000, 300, 50, WND_HANNING},   {x.data(), 4096, 1000, 256, 100, WND_HANNING},
-        {x.data(), 4096, 1000, 256, -1, WND_HANNING},   {x.data(), 4096, 1000, 256, nan, WND_HANNING},
+        {nullptr, 4096, 1000, 256, 50, WND_HANNING},
+        {x.data(), 255, 1000, 256, 50, WND_HANNING},
+        {withNaN.data(), 4096, 1000, 256, 50, WND_HANNING},
+        {x.data(), 4096, 0, 256, 50, WND_HANNING},
+        {x.data(), 4096, nan, 256, 50, WND_HANNING},
+        {x.data(), 4096, 1000, 4, 50, WND_HANNING},
+        {x.data(), 4096, 1000, 300, 50, WND_HANNING},
+        {x.data(), 4096, 1000, 256, 100, WND_HANNING},
+        {x.data(), 4096, 1000, 256, -1, WND_HANNING},
+        {x.data(), 4096, 1000, 256, nan, WND_HANNING},
         {x.data(), 4096, 1000, 256, 50, static_cast<WND_TYPE>(13)},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(s.Compute(c.data, c.count, c.rate, c.segment, c.overlap, c.window, WND_PARAMS{}));
+        EXPECT_FALSE(
+            s.Compute(c.data, c.count, c.rate, c.segment, c.overlap, c.window, WND_PARAMS{}));
         EXPECT_EQ(s.Density(), before);
     }
     EXPECT_FALSE(s.Compute(x.data(), x.size(), 1000.0, 256, 50.0, WND_KAISER, hugeKaiser));

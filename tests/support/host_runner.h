@@ -1,0 +1,39 @@
+// Runs the filters host as a person would, from a shell, and collects what it says.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace filters::testing {
+
+struct HostResult {
+    int code = -1;    // exit code; -1 when the host did not exit normally
+    std::string out;  // standard output and standard error together, or only standard error
+};
+
+// redirection: shell text placed after the arguments; by default standard error joins standard
+// output. " 2>&1 >/dev/full" collects standard error alone while the output meets a full disk.
+inline HostResult RunHost(const std::string& arguments, const std::string& redirection = " 2>&1") {
+    const std::string command = std::string(FILTERS_CLI) + " " + arguments + redirection;
+    HostResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// Words in single quotes for the shell.
+inline std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace filters::testing
