@@ -187,6 +187,7 @@ def sample_seeds():
     write(t, "long_line_cut.txt", " " * 4093 + "1.25\n2\n3\n4\n")
     write(t, "long_blank_line.txt", " " * 4096 + "7\n1\n2\n3\n")
     write(t, "plus_minus.txt", "+-5\n1\n2\n3\n")
+    write(t, "long_word.txt", "1 2 3 " + "0" * 300 + "1\n")
     write(t, "not_finite.txt", "nan\n1e19\n-1e30\n1e39\n")
     write(t, "f32.bin", struct.pack("<5f", 1.0, -0.5, 0.25, 3.0e38, -1e-38))
     write(t, "f32_cut.bin", struct.pack("<2f", 1.0, 2.0)[:7])

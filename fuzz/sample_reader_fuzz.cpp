@@ -1,17 +1,16 @@
-// The sample readers of the filters host, through its commands (their readers are not callable
-// on their own). The input is a sample file:
-// - "filters run" as text (one number per line, blank lines skipped) must refuse a line that is
-//   not one plain number, and otherwise write exactly what a filter loaded from the same settings
-//   makes of the numbers; it may refuse instead when a line is at least kLongLine characters long,
-//   and may refuse samples that are not finite;
-// - "filters run --format f32" must refuse a stream that ends inside a sample and otherwise write
-//   what the filter makes of the raw floats;
-// - "filters spectrum" (numbers separated by white space) must refuse a word that is not one plain
-//   number or not a finite float, and otherwise print what it prints for the same samples written
-//   one per line.
+// The sample readers of the filters host, through its commands. The input is a sample file; a
+// sample is a word (white space between words) that is one plain number and finite as a float.
+// - "filters run" (text) must refuse any other word and otherwise write exactly what a filter set
+//   up as the settings say makes of the samples; it may also refuse a word of
+//   WordReader::kMaxWordBytes bytes or more;
+// - "filters run --format f32" must refuse a stream that ends inside a sample or holds a sample
+//   that is not finite, and otherwise write what the filter makes of the raw floats;
+// - "filters spectrum" must refuse any other word and fewer than 4 samples, and otherwise print
+//   what it prints for the same samples written one per line.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/word_reader.h"
 #include "app/filter_handle.h"
 #include "manager/filter_factory.h"
 #include "platform/cp1251.h"
@@ -40,7 +40,7 @@ namespace text = filters::text;
 
 constexpr int kExitOk = 0;
 constexpr int kExitRejected = 2;
-constexpr std::size_t kLongLine = 4096;
+constexpr std::size_t kLongWord = filters::app::WordReader::kMaxWordBytes;
 constexpr const char* kBlock = "7";  // odd, so blocks split the input unevenly
 
 // A second-order Butterworth low-pass at 1 kHz, current; the other kinds complete but idle, the
@@ -112,39 +112,42 @@ std::string SampleAt(const std::vector<float>& v, std::size_t i) {
     return i < v.size() ? text::FormatGeneral(v[i], 9) : "(none)";
 }
 
-// ---- filters run, text ---------------------------------------------------------------------------
+// ---- The samples of a text ------------------------------------------------------------------------
 
 struct TextSamples {
     bool accepted = true;
-    bool allFinite = true;
-    std::size_t longestLine = 0;
-    std::size_t badLine = 0;  // 1-based, when refused
+    std::size_t longestWord = 0;
+    std::string badWord;  // the first word refused
     std::vector<float> values;
 };
 
-// One number per '\n'-ended line (the last may lack it); lines of blanks, tabs and CR skipped.
-TextSamples ReadLines(std::string_view input) {
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+TextSamples ReadWords(std::string_view input) {
     TextSamples result;
-    std::size_t number = 0;
-    while (!input.empty()) {
-        const std::size_t end = input.find('\n');
-        const std::string_view line = input.substr(0, end);
-        input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
-        ++number;
-        result.longestLine = std::max(result.longestLine, line.size());
-        if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
-        const auto value = filters::fuzz::IsPlainDecimal(line) ? text::ParseDouble(line) : std::nullopt;
-        if (!value) {
-            if (result.accepted) result.badLine = number;
-            result.accepted = false;
-            continue;  // the longest line still counts
+    std::size_t i = 0;
+    while (i < input.size()) {
+        if (IsSpace(input[i])) {
+            ++i;
+            continue;
         }
-        const auto sample = static_cast<float>(*value);
-        result.allFinite = result.allFinite && std::isfinite(sample);
-        result.values.push_back(sample);
+        std::size_t end = i;
+        while (end < input.size() && !IsSpace(input[end])) ++end;
+        const std::string_view word = input.substr(i, end - i);
+        i = end;
+        result.longestWord = std::max(result.longestWord, word.size());
+        const auto value = filters::fuzz::IsPlainDecimal(word) ? text::ParseDouble(word) : std::nullopt;
+        if (!value || !std::isfinite(static_cast<float>(*value))) {
+            if (result.accepted) result.badWord = std::string(word);
+            result.accepted = false;
+            continue;  // the longest word still counts
+        }
+        result.values.push_back(static_cast<float>(*value));
     }
     return result;
 }
+
+// ---- filters run, text ---------------------------------------------------------------------------
 
 std::vector<float> ReadOutputLines(const std::string& path) {
     std::vector<float> values;
@@ -163,16 +166,16 @@ std::vector<float> ReadOutputLines(const std::string& path) {
 void CheckRunText(std::string_view input, const std::string& in) {
     const std::string out = ScratchPath("run.out");
     const int code = Host(filters::app::RunCommand, {"--settings", SettingsPath(), "--block", kBlock, in, out});
-    const TextSamples expected = ReadLines(input);
+    const TextSamples expected = ReadWords(input);
     if (!expected.accepted) {
         if (code != kExitRejected)
-            Broken("run refuses a line that is not one number",
-                   "line " + std::to_string(expected.badLine) + " gave exit " + std::to_string(code));
+            Broken("run refuses a word that is not one finite number",
+                   "\"" + Printable(expected.badWord) + "\" gave exit " + std::to_string(code));
         return;
     }
-    if (code == kExitRejected && (expected.longestLine >= kLongLine || !expected.allFinite)) return;
+    if (code == kExitRejected && expected.longestWord >= kLongWord) return;
     if (code != kExitOk)
-        Broken("run reads every line that holds one number",
+        Broken("run reads every word that is a finite number",
                "exit " + std::to_string(code) + " for " + std::to_string(expected.values.size()) + " samples");
     const std::vector<float> want = Filtered(expected.values);
     const std::vector<float> got = ReadOutputLines(out);
@@ -195,9 +198,13 @@ void CheckRunF32(std::string_view input, const std::string& in) {
             Broken("run refuses an f32 stream that ends inside a sample", "exit " + std::to_string(code));
         return;
     }
-    if (code != kExitOk) Broken("run reads every whole f32 stream", "exit " + std::to_string(code));
     std::vector<float> samples(input.size() / sizeof(float));
     if (!samples.empty()) std::memcpy(samples.data(), input.data(), input.size());
+    if (!std::all_of(samples.begin(), samples.end(), [](float v) { return std::isfinite(v); })) {
+        if (code != kExitRejected) Broken("run refuses an f32 sample that is not finite", "exit " + std::to_string(code));
+        return;
+    }
+    if (code != kExitOk) Broken("run reads every whole f32 stream of finite samples", "exit " + std::to_string(code));
     const std::vector<float> want = Filtered(samples);
     const std::string bytes = filters::fuzz::ReadWholeFile(out).value_or("");
     std::vector<float> got(bytes.size() / sizeof(float));
@@ -211,41 +218,18 @@ void CheckRunF32(std::string_view input, const std::string& in) {
 
 // ---- filters spectrum ------------------------------------------------------------------------------
 
-bool IsSpectrumSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n'; }
-
-// Words separated by white space, each one plain number that is a finite float.
-TextSamples ReadWords(std::string_view input) {
-    TextSamples result;
-    std::size_t i = 0;
-    while (i < input.size()) {
-        if (IsSpectrumSpace(input[i])) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < input.size() && !IsSpectrumSpace(input[end])) ++end;
-        const std::string_view word = input.substr(i, end - i);
-        i = end;
-        const auto value = filters::fuzz::IsPlainDecimal(word) ? text::ParseDouble(word) : std::nullopt;
-        if (!value || !std::isfinite(static_cast<float>(*value))) {
-            result.accepted = false;
-            return result;
-        }
-        result.values.push_back(static_cast<float>(*value));
-    }
-    return result;
-}
-
 void CheckSpectrum(std::string_view input, const std::string& in) {
     const std::string out = ScratchPath("spectrum.out");
     const int code = Host(filters::app::SpectrumCommand, {"--rate", "1000", in}, out);
     const TextSamples expected = ReadWords(input);
     if (!expected.accepted || expected.values.size() < 4) {
         if (code != kExitRejected)
-            Broken("spectrum refuses a word that is not a finite number, and fewer than 4 samples",
-                   "exit " + std::to_string(code) + " with " + std::to_string(expected.values.size()) + " samples");
+            Broken("spectrum refuses a word that is not one finite number, and fewer than 4 samples",
+                   "exit " + std::to_string(code) + " with " + std::to_string(expected.values.size()) +
+                       " samples, first bad word \"" + Printable(expected.badWord) + "\"");
         return;
     }
+    if (code == kExitRejected && expected.longestWord >= kLongWord) return;
     std::string canonical;
     for (const float v : expected.values) canonical += text::FormatGeneral(v, 9) + "\n";
     const std::string canonicalIn = ScratchPath("spectrum.canonical");
