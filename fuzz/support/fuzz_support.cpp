@@ -1,9 +1,10 @@
 #include "support/fuzz_support.h"
 
 #include <sanitizer/common_interface_defs.h>
-#include <stdlib.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,14 +21,34 @@ bool IsWritableDir(const char* path) {
     return path != nullptr && *path != '\0' && ::access(path, W_OK | X_OK) == 0;
 }
 
-// The scratch folder, removed with everything in it when the process exits or reports.
+constexpr std::string_view kScratchPrefix = "filters-fuzz-";
+
+// Scratch folders of fuzzer processes that are gone: libFuzzer ends many runs (timeouts, crashes,
+// the jobs of -fork) without running destructors.
+void RemoveOrphanedScratch(const std::filesystem::path& base) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(base, ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kScratchPrefix, 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + kScratchPrefix.size(), nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            std::filesystem::remove_all(entry.path(), ignored);
+    }
+}
+
+// The scratch folder of this process, named by its id, removed with everything in it when the
+// process exits or reports.
 class Scratch {
 public:
     Scratch() {
         const char* base = std::getenv("TMPDIR");
         if (!IsWritableDir(base)) base = IsWritableDir("/dev/shm") ? "/dev/shm" : "/tmp";
-        std::string pattern = std::string(base) + "/filters-fuzz-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+        RemoveOrphanedScratch(base);
+        std::error_code ignored;
+        const std::filesystem::path path =
+            std::filesystem::path(base) / (std::string(kScratchPrefix) + std::to_string(::getpid()));
+        std::filesystem::remove_all(path, ignored);  // left by an earlier process of the same id
+        if (std::filesystem::create_directory(path, ignored)) m_path = path.string();
     }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
@@ -47,7 +68,7 @@ const Scratch* g_scratch = nullptr;  // once made, for Broken to remove
 
 const Scratch& TheScratch() {
     static const Scratch scratch;
-    if (scratch.Path().empty()) Broken("scratch folder", "mkdtemp failed");
+    if (scratch.Path().empty()) Broken("scratch folder", "cannot make one");
     g_scratch = &scratch;
     return scratch;
 }

@@ -13,8 +13,9 @@ namespace filters::fuzz {
 // so that reports survive -close_fd_mask and a target that silences the host's own messages.
 void KeepReportChannel();
 
-// A path in this process's scratch folder (made on first use under $TMPDIR, else /dev/shm, else
-// /tmp, and removed at exit).
+// A path in this process's scratch folder: made on first use under $TMPDIR, else /dev/shm, else
+// /tmp, named by the process id, removed at exit; folders of processes that are gone are removed
+// then too.
 std::string ScratchPath(std::string_view name);
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes);
