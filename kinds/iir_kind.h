@@ -19,6 +19,11 @@
 template <class Cascade>
 class FILTERS_EXPORT CIIRKind : public CFilterKind {
 public:
+    // The highest order the kind designs, from any entry point and from a settings file. Float
+    // sections overflow far below it at low cut-offs (see HighestUsableOrder); above it a design
+    // and its curves would take seconds and memory out of all proportion.
+    static constexpr int kMaxOrder = 64;
+
     ~CIIRKind() override;
 
     bool CreateControls(QWidget* parent) override;  // false until the settings dialog exists
@@ -28,7 +33,8 @@ public:
     // kind had no rate before.
     bool OnSampleRateChanged() override;
     // The rate, then "Частота среза", "Порядок" and the level key; every key is attempted, true
-    // only if all were there. A missing key leaves its field as it was.
+    // only if all were there. A missing key leaves its field as it was, and so does an order that
+    // is not a number from 0 to kMaxOrder (the load is then false); nothing is designed here.
     bool Load(CSettingsStore* store) override;
     bool Save(CSettingsStore* store) override;
     // Designs the cascade at cutoff / sampleRate (state and warm-up as the cascade restarts them)
@@ -53,8 +59,8 @@ public:
 protected:
     CIIRKind(const char* name, const char* levelKey);
 
-    // rate: Hz, above 0 and finite; newCutoff: Hz, 0 .. rate / 2; newOrder: 0 or more and within
-    // what the cascade designs; newLevel: dB, above 0 and finite. Stores them (previousSampleRate
+    // rate: Hz, above 0 and finite; newCutoff: Hz, 0 .. rate / 2; newOrder: 0 .. kMaxOrder and
+    // within what the cascade designs; newLevel: dB, above 0 and finite. Stores them (previousSampleRate
     // untouched) and synthesizes. False leaves the previous parameters and design.
     bool StoreAndSynthesize(float rate, float newCutoff, int newOrder, float newLevel);
     float GetLevel() const;
