@@ -19,9 +19,10 @@
 template <class Cascade>
 class FILTERS_EXPORT CIIRKind : public CFilterKind {
 public:
-    // The highest order the kind designs, from any entry point and from a settings file. Float
-    // sections overflow far below it at low cut-offs (see HighestUsableOrder); above it a design
-    // and its curves would take seconds and memory out of all proportion.
+    // The highest order the kind designs, from any entry point and from a settings file, checked
+    // before anything is designed. Float sections overflow far below it at low cut-offs (see
+    // HighestUsableOrder) but not near half the rate; there, orders in the thousands would design
+    // and sample their curves for seconds and take memory out of all proportion.
     static constexpr int kMaxOrder = 64;
 
     ~CIIRKind() override;
@@ -42,10 +43,11 @@ public:
     // or its design is not usable in float (CBilinearCascade::IsStable).
     bool Synthesize() override;
 
-    // The highest order from 0 up to upTo that designs a usable cascade for these parameters
-    // (orders above it grow the sections' amplification past what float holds); -1 when not even
-    // order 0 does (parameters out of range). For 3 dB at a cut-off of rate/20 that is 34
-    // (Butterworth) and 26 (Chebyshev); about 20 and 17 at rate/100, 52 and 35 at rate/10.
+    // The highest order from 0 up to upTo (and kMaxOrder) that designs a usable cascade for these
+    // parameters (orders above it grow the sections' amplification past what float holds); -1
+    // when not even order 0 does (parameters out of range). For 3 dB at a cut-off of rate/20 that
+    // is 34 (Butterworth) and 26 (Chebyshev); about 20 and 17 at rate/100, 52 and 35 at rate/10.
+    // Near half the rate float carries orders in the hundreds: only kMaxOrder bounds them there.
     static int HighestUsableOrder(float rate, float cutoff, float level, int upTo);
 
     // Test seam: when set, hook runs in every SetParamsAndSynthesize of this kind's type once the

@@ -6,34 +6,16 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/support/scratch_directory.h"
 #include "kinds/symmetric_fir_kind.h"
 #include "manager/filter_factory.h"
 
 namespace {
 
-class ScratchFile {
-public:
-    ScratchFile() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                              "/filters-bench-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) m_dir = pattern;
-    }
-    ~ScratchFile() {
-        if (m_dir.empty()) return;
-        ::unlink(Path().c_str());
-        ::rmdir(m_dir.c_str());
-    }
-    bool Ok() const { return !m_dir.empty(); }
-    std::string Path() const { return m_dir + "/settings.ini"; }
-
-private:
-    std::string m_dir;
-};
+using filters::bench::ScratchDirectory;
 
 // The most bands a filter takes, each edge with ten significant digits.
 IFilter* LargestFilter() {
@@ -50,17 +32,17 @@ IFilter* LargestFilter() {
 }
 
 void BM_SaveLargestSettings(benchmark::State& state) {
-    ScratchFile file;
+    ScratchDirectory file;
     IFilter* filter = LargestFilter();
     const bool fresh = state.range(0) == 1;
-    if (!file.Ok() || !filter->SaveSettings(file.Path())) state.SkipWithError("save refused");
+    if (!file.Ok() || !filter->SaveSettings(file.File())) state.SkipWithError("save refused");
     for (auto _ : state) {
         if (fresh) {
             state.PauseTiming();
-            ::unlink(file.Path().c_str());
+            ::unlink(file.File().c_str());
             state.ResumeTiming();
         }
-        benchmark::DoNotOptimize(filter->SaveSettings(file.Path()));
+        benchmark::DoNotOptimize(filter->SaveSettings(file.File()));
     }
     CFilterFactory::DestroyFilter(filter);
 }
@@ -68,12 +50,12 @@ void BM_SaveLargestSettings(benchmark::State& state) {
 BENCHMARK(BM_SaveLargestSettings)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLargestSettings(benchmark::State& state) {
-    ScratchFile file;
+    ScratchDirectory file;
     IFilter* filter = LargestFilter();
-    if (!file.Ok() || !filter->SaveSettings(file.Path())) state.SkipWithError("save refused");
+    if (!file.Ok() || !filter->SaveSettings(file.File())) state.SkipWithError("save refused");
     for (auto _ : state) {
         IFilter* loaded = CFilterFactory::NewFilter();
-        benchmark::DoNotOptimize(loaded->LoadSettings(file.Path()));
+        benchmark::DoNotOptimize(loaded->LoadSettings(file.File()));
         CFilterFactory::DestroyFilter(loaded);
     }
     CFilterFactory::DestroyFilter(filter);

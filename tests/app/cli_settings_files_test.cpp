@@ -14,12 +14,11 @@ namespace {
 using filters::testing::HostResult;
 using filters::testing::ReadBytes;
 using filters::testing::RunHost;
+using filters::testing::Says;
 using filters::testing::TempDir;
 using filters::testing::WriteBytes;
 using filters::text::FormatGeneral;
 using filters::text::Utf8ToCp1251;
-
-bool Says(const HostResult& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
 
 std::string Fixture(const std::string& name) { return ReadBytes(std::string(FILTERS_TEST_DATA) + "/" + name); }
 
