@@ -38,7 +38,10 @@ std::string_view TrimSpace(std::string_view text) {
 template <class Number>
 NumberProblem WhyRefused(std::string_view text) {
     text = TrimSpace(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return NumberProblem::kNotANumber;  // "+-5"
+    }
     Number value{};
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     const bool whole = result.ptr == text.data() + text.size();

@@ -5,12 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "kinds/iir_kind.h"
+
 namespace filters::app {
 
 // Rates are kept as float by the filter kinds and the spectrum: above 0 and a finite float.
 constexpr double kMaxRate = FLT_MAX;
-// IIR orders the host asks a kind for; the kind itself refuses an order whose design is unstable.
-constexpr long long kMaxIirOrder = 64;
+// IIR orders the host asks a kind for: what the kinds design, from options and from files alike;
+// the kind itself refuses an order whose design is unstable.
+constexpr long long kMaxIirOrder = CIIRKind<CButterworthCascade>::kMaxOrder;
 // Attenuation and ripple in dB: 10^(dB/10) stays far inside a double.
 constexpr double kMaxLevelDb = 3000.0;
 // Samples per block of "filters run".

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/coefficient_formats.h"
 #include "app/commands.h"
 #include "app/help_texts.h"
+#include "app/host_limits.h"
 #include "app/settings_file.h"
 #include "app/window_names.h"
 #include "kinds/butterworth_filter.h"
@@ -38,13 +40,21 @@ long long WarmUpSamples(int index, int order) {
     return static_cast<long long>(length) - 1;
 }
 
+// The order as the design takes it (truncated), when it is one the kind designs.
+std::optional<int> DesignedOrder(float order) {
+    if (!(order >= 0.0f && order <= static_cast<float>(kMaxIirOrder))) return std::nullopt;
+    return static_cast<int>(order);
+}
+
 // What the two IIR kinds share, then the kind's own level in dB and the warm-up.
 template <class Cascade>
 void ShowIir(const CIIRKind<Cascade>& kind, int index, const char* levelLabel, float level) {
     Line("cut-off", FormatFixed(kind.GetCutoff(), 3) + " Hz");
-    Line("order", text::FormatInt(static_cast<long long>(kind.GetOrder())));
+    // The kinds load no other order; a value out of range is shown as it stands, never converted.
+    const std::optional<int> order = DesignedOrder(kind.GetOrder());
+    Line("order", order ? text::FormatInt(*order) : text::FormatGeneral(kind.GetOrder(), 10) + " (out of range)");
     Line(levelLabel, FormatFixed(level, 3) + " dB");
-    Line("warm-up", text::FormatInt(WarmUpSamples(index, kind.GetOrder())) + " samples pass unfiltered");
+    if (order) Line("warm-up", text::FormatInt(WarmUpSamples(index, *order)) + " samples pass unfiltered");
 }
 
 void ShowFir(const CSymmetricFIRKind& fir) {

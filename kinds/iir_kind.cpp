@@ -16,9 +16,15 @@ bool OrderAsInt(float order, int& result) {
     return true;
 }
 
+// A stored order the kind designs: 0 .. kMaxOrder (fractions truncated by the design).
+bool IsDesignableOrder(float order) {
+    return order >= 0.0f && order <= static_cast<float>(CIIRKind<CButterworthCascade>::kMaxOrder);
+}
+
 template <class Cascade>
 bool DesignCascade(Cascade& cascade, float cutoff, float rate, float order, float level) {
     int n = 0;
+    if (!IsDesignableOrder(order)) return false;
     const double normalised = static_cast<double>(cutoff) / static_cast<double>(rate);
     if (!OrderAsInt(order, n) || !cascade.Design(normalised, n, static_cast<double>(level))) return false;
     // A design the float sections cannot run (poles past the unit circle, or an amplification
@@ -73,7 +79,12 @@ bool CIIRKind<Cascade>::Load(CSettingsStore* store) {
     const char* section = name.c_str();
     bool ok = CFilterKind::Load(store);
     ok = store->ReadFloat(section, kCutoffKey, &cutoff) && ok;
-    ok = store->ReadFloat(section, kOrderKey, &order) && ok;
+    float storedOrder = order;
+    if (store->ReadFloat(section, kOrderKey, &storedOrder) && IsDesignableOrder(storedOrder)) {
+        order = storedOrder;
+    } else {
+        ok = false;  // checked before any design: a huge order would design for minutes
+    }
     ok = store->ReadFloat(section, levelKey, &level) && ok;
     return ok;
 }
@@ -115,7 +126,7 @@ template <class Cascade>
 bool CIIRKind<Cascade>::StoreAndSynthesize(float rate, float newCutoff, int newOrder, float newLevel) {
     if (!(rate > 0.0f) || !std::isfinite(rate)) return false;
     if (!std::isfinite(newCutoff) || newCutoff < 0.0f || rate / 2.0f < newCutoff) return false;
-    if (newOrder < 0) return false;
+    if (newOrder < 0 || newOrder > kMaxOrder) return false;
     if (!(newLevel > 0.0f) || !std::isfinite(newLevel)) return false;
     // The cascade has the last word (its cap on the order, anything it cannot design); asking a
     // scratch cascade first keeps the current design when it says no.

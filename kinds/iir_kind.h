@@ -19,6 +19,12 @@
 template <class Cascade>
 class FILTERS_EXPORT CIIRKind : public CFilterKind {
 public:
+    // The highest order the kind designs, from any entry point and from a settings file, checked
+    // before anything is designed. Float sections overflow far below it at low cut-offs (see
+    // HighestUsableOrder) but not near half the rate; there, orders in the thousands would design
+    // and sample their curves for seconds and take memory out of all proportion.
+    static constexpr int kMaxOrder = 64;
+
     ~CIIRKind() override;
 
     bool CreateControls(QWidget* parent) override;  // false until the settings dialog exists
@@ -28,7 +34,8 @@ public:
     // kind had no rate before.
     bool OnSampleRateChanged() override;
     // The rate, then "Частота среза", "Порядок" and the level key; every key is attempted, true
-    // only if all were there. A missing key leaves its field as it was.
+    // only if all were there. A missing key leaves its field as it was, and so does an order that
+    // is not a number from 0 to kMaxOrder (the load is then false); nothing is designed here.
     bool Load(CSettingsStore* store) override;
     bool Save(CSettingsStore* store) override;
     // Designs the cascade at cutoff / sampleRate (state and warm-up as the cascade restarts them)
@@ -36,10 +43,11 @@ public:
     // or its design is not usable in float (CBilinearCascade::IsStable).
     bool Synthesize() override;
 
-    // The highest order from 0 up to upTo that designs a usable cascade for these parameters
-    // (orders above it grow the sections' amplification past what float holds); -1 when not even
-    // order 0 does (parameters out of range). For 3 dB at a cut-off of rate/20 that is 34
-    // (Butterworth) and 26 (Chebyshev); about 20 and 17 at rate/100, 52 and 35 at rate/10.
+    // The highest order from 0 up to upTo (and kMaxOrder) that designs a usable cascade for these
+    // parameters (orders above it grow the sections' amplification past what float holds); -1
+    // when not even order 0 does (parameters out of range). For 3 dB at a cut-off of rate/20 that
+    // is 34 (Butterworth) and 26 (Chebyshev); about 20 and 17 at rate/100, 52 and 35 at rate/10.
+    // Near half the rate float carries orders in the hundreds: only kMaxOrder bounds them there.
     static int HighestUsableOrder(float rate, float cutoff, float level, int upTo);
 
     // Test seam: when set, hook runs in every SetParamsAndSynthesize of this kind's type once the
@@ -53,8 +61,8 @@ public:
 protected:
     CIIRKind(const char* name, const char* levelKey);
 
-    // rate: Hz, above 0 and finite; newCutoff: Hz, 0 .. rate / 2; newOrder: 0 or more and within
-    // what the cascade designs; newLevel: dB, above 0 and finite. Stores them (previousSampleRate
+    // rate: Hz, above 0 and finite; newCutoff: Hz, 0 .. rate / 2; newOrder: 0 .. kMaxOrder and
+    // within what the cascade designs; newLevel: dB, above 0 and finite. Stores them (previousSampleRate
     // untouched) and synthesizes. False leaves the previous parameters and design.
     bool StoreAndSynthesize(float rate, float newCutoff, int newOrder, float newLevel);
     float GetLevel() const;

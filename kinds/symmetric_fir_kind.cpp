@@ -78,7 +78,8 @@ bool SaveTable(CSettingsStore& store, const char* section, const TableKeys& keys
 }
 
 // The panel's rule for tables whose length disagrees with the band count: resize keeping the
-// entries; a resized edge table starts at 0 and ends at rate / 2; new weights 1, new desired 0.
+// entries; a resized edge table starts at 0 and ends at rate / 2 (0 while no rate is set); new
+// weights 1, new desired 0.
 // All or nothing: false, tables unchanged, for a band count out of range or without memory.
 bool FitTables(std::vector<double>& edges, std::vector<double>& desired,
                std::vector<double>& weights, int bands, float rate) {
@@ -90,7 +91,7 @@ bool FitTables(std::vector<double>& edges, std::vector<double>& desired,
             fitEdges.resize(2 * count, 0.0);
             if (!fitEdges.empty()) {
                 fitEdges.front() = 0.0;
-                fitEdges.back() = rate / 2.0f;
+                fitEdges.back() = rate > 0.0f ? rate / 2.0f : 0.0f;
             }
         }
         if (fitWeights.size() != count) fitWeights.resize(count, 1.0);
@@ -184,7 +185,10 @@ bool CSymmetricFIRKind::Save(CSettingsStore* store) {
     std::lock_guard<std::mutex> guard(lock);
     const char* section = name.c_str();
     const WND_CHOICE& choice = windows[static_cast<std::size_t>(window)];
-    bool ok = CFilterKind::Save(store);
+    // The tables go out as a load would bring them to the band count, so that saving what was
+    // loaded writes the same bytes (a fresh kind has empty tables for its 2 bands).
+    bool ok = FitTablesLocked();
+    ok = CFilterKind::Save(store) && ok;
     ok = store->WriteInt(section, kTapsKey, taps) && ok;
     ok = store->WriteInt(section, kBandsKey, bands) && ok;
     ok = store->WriteInt(section, kMethodKey, method) && ok;

@@ -54,6 +54,7 @@ public:
     // band count outside 0 .. kMaxBands (kept as it was), a table count outside
     // 0 .. 2 * kMaxBands (taken as 0). The tables are then brought to the band count.
     bool Load(CSettingsStore* store) override;
+    // The same keys; the tables are first brought to the band count (FitTablesToBands).
     bool Save(CSettingsStore* store) override;
     // InitFilter, then AddWindow with the current window's alpha and beta, then both curves.
     // False, not synthesized, when either refuses.
@@ -72,8 +73,8 @@ public:
                                         std::vector<FIR_BAND> bandData);
 
     // Brings the tables to the band count as the panel does: a table of the wrong length is
-    // resized keeping its entries; a resized edge table gets 0 as its first and rate / 2 as its
-    // last entry; new weights are 1, new desired magnitudes 0. False (nothing changed) when the
+    // resized keeping its entries; a resized edge table gets 0 as its first and rate / 2 (0 while no
+    // rate is set) as its last entry; new weights are 1, new desired magnitudes 0. False (nothing changed) when the
     // band count is out of range or the memory cannot be had.
     bool FitTablesToBands();
 

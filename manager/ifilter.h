@@ -17,11 +17,12 @@ class FILTERS_EXPORT IFilter {
 public:
     // kind: 0 Butterworth (fourth = attenuation at the cut-off, dB), 1 Chebyshev (fourth =
     // pass-band ripple, dB), 2 the symmetric FIR kind (only made current). Rates and the cut-off
-    // in Hz. A refused parameter gives false; the chosen kind is current anyway with its previous
+    // in Hz; order 0 to 64, and lower where float sections cannot carry it (low cut-offs). A
+    // refused parameter gives false; the chosen kind is current anyway with its previous
     // design. A kind outside 0 .. 2 gives false and changes nothing.
     virtual bool SetIIRFilter(float rate, float cutoff, int order, float fourth, int kind) = 0;
     // Makes the symmetric FIR kind current and designs it by Remez exchange from the bands
-    // (edges in Hz). window: 0 .. 12 as WND_TYPE.
+    // (edges in Hz, at most 4096 bands). window: 0 .. 12 as WND_TYPE.
     virtual bool SetFIRFilter(float rate, int taps, int window, double alpha, double beta,
                               int bands, std::vector<FIR_BAND> bandData) = 0;
     // Rate in Hz, above 0; every kind adapts to it.
@@ -29,8 +30,9 @@ public:
     virtual float GetSampleRate() = 0;  // -1 while no rate has been set
     // The settings dialog; false (cancelled) until the user interface exists.
     virtual bool ShowSettingsDialog(QWidget* parent) = 0;
-    // The whole configuration in one INI file (Windows-1251). A failed load leaves the current
-    // kind as it was. A save replaces the file once, crash-safely: the file holds either the old
+    // The whole configuration in one INI file (Windows-1251); whatever a save writes, a load
+    // reads back the same, and saving it again writes the same bytes. A failed load leaves the
+    // current kind as it was. A save replaces the file once, crash-safely: the file holds either the old
     // configuration or the new one, and a save that could not reach the disk gives false.
     virtual bool LoadSettings(std::string path) = 0;
     virtual bool SaveSettings(std::string path) = 0;

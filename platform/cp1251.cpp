@@ -85,6 +85,10 @@ std::string Utf8ToCp1251(std::string_view utf8) {
             out.push_back(static_cast<char>(cp));
             continue;
         }
+        if (cp >= 0x0410 && cp <= 0x044F) {  // А..я, most of any text here: 0xC0..0xFF in order
+            out.push_back(static_cast<char>(0xC0 + (cp - 0x0410)));
+            continue;
+        }
         char byte = '?';
         for (std::size_t k = 0; k < kHighHalf.size(); ++k) {
             if (kHighHalf[k] == cp && cp != 0xFFFD) {

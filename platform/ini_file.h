@@ -39,7 +39,8 @@ bool ReadSection(const std::string& path, std::string_view section, std::size_t 
 std::optional<std::string> ReadValue(const std::string& path, std::string_view section,
                                      std::string_view key, std::size_t maxChars);
 
-// Sets key to value: the first matching line is rewritten in place (its key keeps its spelling), a
+// Sets key to value: the first matching line is rewritten in place with the key spelled as given here
+// (a line spelled in another letter case takes this spelling, so exact-case readers find it), a
 // missing key goes after the last non-blank line of the section, a missing section goes at the end
 // of the file; a missing file is created. Refused (false, file untouched): a name or value with CR,
 // LF or NUL; a section name with ']'; a key with '=' or starting with '[' or ';'; a file that cannot

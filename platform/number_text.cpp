@@ -27,20 +27,29 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-template <class... Args>
-std::string ToChars(double value, Args... args) {
-    char buffer[512];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, args...);
-    if (result.ec != std::errc()) return "nan";
-    return std::string(buffer, result.ptr);
+// Room for any double in the form asked: a sign, the 309 digits of the largest value or the
+// "0." and 4 zeros general notation may put before the digits asked for, the point, an exponent.
+std::string ToChars(double value, std::chars_format format, int precision) {
+    const std::size_t asked = precision > 0 ? static_cast<std::size_t>(precision) : 0;
+    std::string buffer(asked + 340, '\0');
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
+    if (result.ec != std::errc()) return std::string();  // not reached with the room above
+    buffer.resize(static_cast<std::size_t>(result.ptr - buffer.data()));
+    return buffer;
+}
+
+// One leading '+' may stand before a number, but not before its own sign: "+-5" is no number.
+bool StripPlus(std::string_view& text) {
+    if (text.empty() || text.front() != '+') return true;
+    text.remove_prefix(1);
+    return text.empty() || (text.front() != '-' && text.front() != '+');
 }
 
 // The whole text, white space around it and one leading '+' allowed, as one number.
 template <class Number>
 std::optional<Number> ParseWhole(std::string_view text) {
     text = Trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
+    if (!StripPlus(text) || text.empty()) return std::nullopt;
     Number value{};
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 #include <new>
-#include <vector>
+#include <utility>
 
 #include "platform/atomic_file.h"
 #include "platform/cp1251.h"
@@ -11,8 +11,8 @@
 
 namespace {
 
-// Sizes of the text buffers the lookups fill, terminators not counted for the values.
-constexpr std::size_t kSectionChars = 32767;
+// Sizes of the text buffers the lookups fill, terminators not counted. Sections are read whole,
+// however long: whatever a save writes must load back.
 constexpr std::size_t kIntValueChars = 31;
 constexpr std::size_t kFloatValueChars = 1023;
 
@@ -43,8 +43,9 @@ bool CSettingsStore::Bind(std::string path) {
         const filters::ini::ReadOutcome outcome = filters::ini::ReadWholeFile(path, text);
         m_writable = outcome == filters::ini::ReadOutcome::kMissing ||
                      (outcome == filters::ini::ReadOutcome::kRead && filters::ini::MayWrite(path));
+        filters::ini::IniDocument document(text);
         m_path.swap(path);
-        m_text.swap(text);
+        m_document = std::move(document);
         m_pending = false;
         m_bound = true;
         return true;
@@ -68,19 +69,8 @@ bool CSettingsStore::KeyExists(const char* section, const char* key, bool& found
     if (!m_bound || section == nullptr || key == nullptr) return false;
     found = false;
     try {
-        std::vector<std::string> lines;
-        if (!filters::ini::ReadSectionIn(m_text, section, kSectionChars, lines)) return false;
         // Compared as the file holds them, in Windows-1251, exactly and case-sensitively.
-        const std::string wanted = filters::text::Utf8ToCp1251(key);
-        for (const std::string& line : lines) {
-            if (line.empty()) break;
-            const std::size_t equals = line.find('=');
-            if (equals == std::string::npos) continue;
-            if (filters::text::Utf8ToCp1251(std::string_view(line).substr(0, equals)) == wanted) {
-                found = true;
-                break;
-            }
-        }
+        found = m_document.HasKeySpelled(filters::text::Utf8ToCp1251(section), filters::text::Utf8ToCp1251(key));
         return true;
     } catch (const std::bad_alloc&) {
         found = false;
@@ -93,7 +83,9 @@ std::optional<std::string> CSettingsStore::FoundValue(const char* section, const
     bool found = false;
     if (!KeyExists(section, key, found) || !found) return std::nullopt;
     // The file's own lookup, which ignores case, may pick an earlier spelling of the key.
-    return filters::ini::ReadValueIn(m_text, section, key, maxChars).value_or(std::string());
+    const std::optional<std::string> value =
+        m_document.Value(filters::text::Utf8ToCp1251(section), filters::text::Utf8ToCp1251(key));
+    return filters::text::Cp1251ToUtf8(std::string_view(value.value_or(std::string())).substr(0, maxChars));
 }
 
 bool CSettingsStore::ReadInt(const char* section, const char* key, int* value) const {
@@ -123,12 +115,11 @@ bool CSettingsStore::ReadFloat(const char* section, const char* key, float* valu
 bool CSettingsStore::Write(const char* section, const char* key, const std::string& value) {
     if (!m_bound || !m_writable || section == nullptr || key == nullptr) return false;
     try {
-        std::string edited = m_text;
-        if (!filters::ini::EditValue(edited, section, key, value)) return false;
-        if (edited != m_text) {
-            m_text.swap(edited);
-            m_pending = true;
-        }
+        bool changed = false;
+        if (!m_document.Set(filters::text::Utf8ToCp1251(section), filters::text::Utf8ToCp1251(key),
+                            filters::text::Utf8ToCp1251(value), filters::ini::kMaxFileBytes, changed))
+            return false;
+        m_pending = m_pending || changed;
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -137,7 +128,11 @@ bool CSettingsStore::Write(const char* section, const char* key, const std::stri
 
 bool CSettingsStore::Flush() {
     if (!m_pending) return true;
-    if (!filters::files::ReplaceFileContents(m_path, m_text)) return false;
+    try {
+        if (!filters::files::ReplaceFileContents(m_path, m_document.Bytes())) return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     m_pending = false;
     return true;
 }

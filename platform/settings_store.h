@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/export.h"
+#include "platform/ini_document.h"
 
 class FILTERS_EXPORT CSettingsStore {
 public:
@@ -40,6 +41,8 @@ public:
     bool ReadFloat(const char* section, const char* key, float* value) const;
     bool WriteInt(const char* section, const char* key, int value);
     bool WriteFloat(const char* section, const char* key, float value);  // 10 significant digits
+    // A write to a key whose line is spelled in another letter case rewrites that line with the
+    // key as given, so the exact-case reads find it.
     // All three null: only flushes (true when nothing was pending). Any other null: false,
     // nothing written.
     bool WriteString(const char* section, const char* key, const char* value);
@@ -61,8 +64,8 @@ private:
     bool Flush();
 
     std::string m_path;      // the bound file, when m_bound
-    std::string m_text;      // the file as the writes so far leave it, Windows-1251
+    filters::ini::IniDocument m_document;  // the file as the writes so far leave it
     bool m_bound = false;
     bool m_writable = false; // the file could be read (or is missing) and may be written
-    bool m_pending = false;  // m_text differs from the file on disk
+    bool m_pending = false;  // m_document differs from the file on disk
 };

@@ -5,32 +5,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "bench/support/scratch_directory.h"
 #include "manager/filter_factory.h"
 
 namespace {
 
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                              "/filters-bench-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
-    }
-    ~ScratchDirectory() {
-        if (m_path.empty()) return;
-        ::unlink(File().c_str());
-        ::rmdir(m_path.c_str());
-    }
-    bool Ok() const { return !m_path.empty(); }
-    std::string File() const { return m_path + "/settings.ini"; }
-
-private:
-    std::string m_path;
-};
+using filters::bench::ScratchDirectory;
 
 IFilter* ConfiguredFilter() {
     IFilter* filter = CFilterFactory::NewFilter();

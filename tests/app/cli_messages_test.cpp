@@ -17,10 +17,9 @@ namespace {
 using filters::testing::HostResult;
 using filters::testing::ReadBytes;
 using filters::testing::RunHost;
+using filters::testing::Says;
 using filters::testing::TempDir;
 using filters::testing::WriteBytes;
-
-bool Says(const HostResult& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
 
 TEST(HostHelp, ListsTheCommandsOneLineEach) {
     for (const char* asked : {"", "--help", "help"}) {

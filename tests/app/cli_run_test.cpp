@@ -137,6 +137,13 @@ TEST_F(HostRun, TextIsWordsAndABadWordIsPointedAt) {
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out, "1\n2\n3\n4\n5\n6\n7\n8\n");  // within the warm-up: samples pass unchanged
 
+    // Lines of any length: a number after thousands of blanks is read whole, none is dropped.
+    WriteBytes(input, std::string(4093, ' ') + "1.25\n" + std::string(4096, ' ') + "7\n" +
+                          std::string(100000, '\t') + "-2.5 " + std::string(70000, ' ') + "3");
+    r = Run(input);
+    ASSERT_EQ(r.code, 0) << r.out.substr(0, 300);
+    EXPECT_EQ(r.out, "1.25\n7\n-2.5\n3\n");
+
     const std::string longWord(100000, '\x01');
     const struct {
         std::string text;
@@ -145,6 +152,8 @@ TEST_F(HostRun, TextIsWordsAndABadWordIsPointedAt) {
         {"1 2\n3 x4 5\n", "line 2, column 3: \"x4\" is not a number"},
         {"1\n\t\t1,5\n", "line 2, column 3: \"1,5\" is not a number"},
         {"1 1e400\n", "line 1, column 3: \"1e400\" is out of range"},
+        {"1 +-5\n", "line 1, column 3: \"+-5\" is not a number"},
+        {"1 +-1e400\n", "line 1, column 3: \"+-1e400\" is not a number"},
         {"2 " + longWord + "\n", "line 1, column 3: \"\\x01\\x01"},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -194,6 +195,7 @@ TYPED_TEST_P(IIRKindTest, RefusalsKeepTheParametersAndTheDesign) {
         {"negative cut-off", 1000.0f, -1.0f, 2, 3.0f}, {"NaN cut-off", 1000.0f, nan, 2, 3.0f},
         {"infinite cut-off", 1000.0f, inf, 2, 3.0f}, {"cut-off above rate/2", 1000.0f, 600.0f, 2, 3.0f},
         {"negative order", 1000.0f, 10.0f, -1, 3.0f}, {"absurd order", 1000.0f, 10.0f, INT_MAX, 3.0f},
+        {"order above the highest designed", 1000.0f, 490.0f, TypeParam::Kind::kMaxOrder + 1, 3.0f},
         {"level 0", 1000.0f, 10.0f, 2, 0.0f},       {"negative level", 1000.0f, 10.0f, 2, -3.0f},
         {"NaN level", 1000.0f, 10.0f, 2, nan},      {"infinite level", 1000.0f, 10.0f, 2, inf},
     };
@@ -311,7 +313,28 @@ TYPED_TEST_P(IIRKindTest, LoadTakesEveryKeyItFindsAndSaysWhetherAllWereThere) {
         {"no level key", three, false, 2000, 300, 4, 10},
         {"no section", {"[Другое]", "Порядок=5"}, false, -1, 50, 2, 10},
     };
-    for (const Row& row : rows) {
+    // Orders the kind does not design are refused as read, before anything is designed; the
+    // other keys are still taken. Fractions are truncated by the design, as ever.
+    const auto withOrder = [&](const char* value) {
+        std::vector<std::string> lines = four;
+        lines[3] = std::string("Порядок=") + value;
+        return lines;
+    };
+    const Row orders[] = {
+        {"order 1e30", withOrder("1e30"), false, 2000, 300, 2, 0.5f},
+        {"order nan", withOrder("nan"), false, 2000, 300, 2, 0.5f},
+        {"order 1e19", withOrder("1e19"), false, 2000, 300, 2, 0.5f},
+        {"order -1e30", withOrder("-1e30"), false, 2000, 300, 2, 0.5f},
+        {"order 100000", withOrder("100000"), false, 2000, 300, 2, 0.5f},
+        {"order -1", withOrder("-1"), false, 2000, 300, 2, 0.5f},
+        {"order one above the highest", withOrder("65"), false, 2000, 300, 2, 0.5f},
+        {"the highest order", withOrder("64"), true, 2000, 300, 64, 0.5f},
+        {"order 0", withOrder("0"), true, 2000, 300, 0, 0.5f},
+        {"a fraction", withOrder("4.5"), true, 2000, 300, 4.5f, 0.5f},
+    };
+    std::vector<Row> all(std::begin(rows), std::end(rows));
+    all.insert(all.end(), std::begin(orders), std::end(orders));
+    for (const Row& row : all) {
         IniTextFile file;
         file.Write(row.lines);
         typename TypeParam::Kind kind;

@@ -26,6 +26,14 @@ Tables TablesOf(const CSymmetricFIRKind& kind) {
     return {kind.GetEdges(), kind.GetDesired(), kind.GetWeights()};
 }
 
+// The tables as the settings file keeps them: every entry a float.
+Tables AsFloats(Tables t) {
+    for (std::vector<double>* table : {&t.edges, &t.desired, &t.weights}) {
+        for (double& v : *table) v = static_cast<float>(v);
+    }
+    return t;
+}
+
 bool operator==(const Tables& a, const Tables& b) {
     return a.edges == b.edges && a.desired == b.desired && a.weights == b.weights;
 }
@@ -98,15 +106,43 @@ TEST(SymmetricFIRKind, StartsWithDefaultsAndTheWindowList) {
     }
 }
 
+// The tables go out fitted to the 2 bands, as a load would fit them: without a rate the edges
+// are all 0, and a load of this section changes nothing.
 TEST(SymmetricFIRKind, FreshSaveWritesTheDefaultsInKeyOrder) {
     CSymmetricFIRKind kind;
     const std::vector<std::string> expected = {
         "Частота дискретизации=-1", "Число отсчетов ИХ=21", "Число полос=2",
         "Метод аппроксимации=0",    "Тип окна=0",           "Альфа=0",
-        "Бета=0",                   "Количество частот=0",  "Количество АЧХ=0",
-        "Количество весов=0",
+        "Бета=0",                   "Количество частот=4",  "Частота №0=0",
+        "Частота №1=0",             "Частота №2=0",         "Частота №3=0",
+        "Количество АЧХ=2",         "Желаемая АЧХ №0=0",    "Желаемая АЧХ №1=0",
+        "Количество весов=2",       "Вес №0=1",             "Вес №1=1",
     };
     EXPECT_EQ(SavedSection(kind), expected);
+}
+
+// Save, load into a fresh kind, save again: the same bytes and the same tables, for a fresh kind,
+// a designed one and the most bands a kind takes with ten-digit edges (a section of some 400 KB).
+TEST(SymmetricFIRKind, WhatASaveWritesLoadsBackAndSavesAlike) {
+    CSymmetricFIRKind fresh, designed, most;
+    ASSERT_TRUE(designed.SetParamsAndSynthesize(1000.0f, 33, AM_FREQ_SEL, WND_GAUSS, 2.5, 0, 2, kLowPass));
+    std::vector<FIR_BAND> bands;
+    const int count = CSymmetricFIRKind::kMaxBands;
+    for (int i = 0; i < count; ++i) {
+        const double step = 48000.0 / 2 / count;
+        bands.push_back({i * step + 0.1234567, (i + 1) * step - 0.1234567, i % 2 == 0 ? 1.0 : 0.0, 1.0 + i / 1000.0});
+    }
+    most.SetParamsAndSynthesize(48000.0f, 101, AM_REMEZ, WND_NONE, 0, 0, count, bands);  // designed or not
+    for (CSymmetricFIRKind* kind : {&fresh, &designed, &most}) {
+        IniTextFile first, second;
+        ASSERT_TRUE(SaveTo(*kind, first.Path()));
+        CSymmetricFIRKind loaded;
+        ASSERT_TRUE(LoadFrom(loaded, first.Path())) << kind->GetBands();
+        EXPECT_EQ(loaded.GetBands(), kind->GetBands());
+        EXPECT_TRUE(TablesOf(loaded) == AsFloats(TablesOf(*kind))) << kind->GetBands();
+        ASSERT_TRUE(SaveTo(loaded, second.Path()));
+        EXPECT_TRUE(first.Bytes() == second.Bytes()) << kind->GetBands();
+    }
 }
 
 TEST(SymmetricFIRKind, SetParamsFillsTheTablesAndDesignsByEveryMethod) {

@@ -150,6 +150,29 @@ TEST(FilterSet, LoadsEveryValueBackAndDesignsTheCurrentKind) {
     EXPECT_EQ(again.Bytes(), Fixture());
 }
 
+// Save, load into a fresh set, save again: the same bytes, for a set never configured (its FIR
+// kind's empty tables go out fitted to its 2 bands) and with each kind current in turn.
+TEST(FilterSet, SavingWhatWasLoadedWritesTheSameBytes) {
+    struct Row {
+        const char* what;
+        int current;  // -1: the fresh set
+    };
+    for (const Row& row : {Row{"fresh set", -1}, Row{"Butterworth current", 0}, Row{"Chebyshev current", 1},
+                           Row{"FIR current", 2}}) {
+        CFilterSet set;
+        if (row.current >= 0) {
+            Configure(set);
+            set.SetCurrentIndex(row.current);
+        }
+        IniTextFile first, second;
+        ASSERT_TRUE(SaveTo(set, first.Path())) << row.what;
+        CFilterSet loaded;
+        EXPECT_EQ(LoadFrom(loaded, first.Path()), row.current >= 0) << row.what;  // a fresh set designs nothing
+        ASSERT_TRUE(SaveTo(loaded, second.Path())) << row.what;
+        EXPECT_EQ(second.Bytes(), first.Bytes()) << row.what;
+    }
+}
+
 TEST(FilterSet, LoadOfAnEmptyFileFailsAndKeepsTheSet) {
     IniTextFile file;
     file.Write({});

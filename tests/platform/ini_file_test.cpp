@@ -186,8 +186,8 @@ TEST(IniWrite, EditsInPlaceAndKeepsTheFileLineEndings) {
         const char* after;
     };
     const Case cases[] = {
-        {"replace keeps the key's spelling and place", "[a]\nКлюч = 1 \nz=2\n", "A", "ключ", "5",
-         "[a]\nКлюч=5\nz=2\n"},
+        {"replace takes the key's new spelling and keeps its place", "[a]\nКлюч = 1 \nz=2\n", "A", "ключ", "5",
+         "[a]\nключ=5\nz=2\n"},
         {"only the first of duplicate keys", "[a]\nk=1\nk=2\n", "a", "k", "3", "[a]\nk=3\nk=2\n"},
         {"only the first of duplicate sections", "[a]\n[a]\nk=2\n", "a", "k", "3", "[a]\nk=3\n[a]\nk=2\n"},
         {"new key after the section's last line, LF", "[a]\nx=1\n\n[b]\ny=2\n", "a", "z", "3",

@@ -212,17 +212,15 @@ TEST(IniFuzz, RandomAndDamagedFilesReadSafelyAndTakeWrites) {
             EXPECT_EQ(ReadValue(path, storeSection.text, storeKey.text, kAll), text::FormatInt(number));
             int readInt = 0;
             bool found = false;
+            // Whatever spelling the file had, the written line now has the writer's.
             ASSERT_TRUE(store.KeyExists(storeSection.text.c_str(), storeKey.text.c_str(), found));
-            if (found) {
-                ASSERT_TRUE(store.ReadInt(storeSection.text.c_str(), storeKey.text.c_str(), &readInt));
-                EXPECT_EQ(readInt, number);
-            }
+            ASSERT_TRUE(found);
+            ASSERT_TRUE(store.ReadInt(storeSection.text.c_str(), storeKey.text.c_str(), &readInt));
+            EXPECT_EQ(readInt, number);
             ASSERT_TRUE(store.WriteFloat(storeSection.text.c_str(), storeKey.text.c_str(), real));
             float readFloat = -1.0f;
-            if (found) {
-                ASSERT_TRUE(store.ReadFloat(storeSection.text.c_str(), storeKey.text.c_str(), &readFloat));
-                EXPECT_EQ(readFloat, real);
-            }
+            ASSERT_TRUE(store.ReadFloat(storeSection.text.c_str(), storeKey.text.c_str(), &readFloat));
+            EXPECT_EQ(readFloat, real);
         }
         EXPECT_EQ(ReadValue(path, CSettingsStore::kMarker, CSettingsStore::kMarker, kAll), "0");
         ASSERT_EQ(dir.Entries(), std::vector<std::string>{"fuzz.ini"});

@@ -4,6 +4,9 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/cp1251.h"
 
@@ -17,6 +20,29 @@ TEST(NumberText, FormatsLikePrintfInTheCLocale) {
     EXPECT_EQ(FormatGeneral(static_cast<double>(0.1f), 10), "0.1000000015");
     EXPECT_EQ(FormatGeneral(1e-7, 10), "1e-07");
     EXPECT_EQ(FormatInt(-42), "-42");
+}
+
+// printf in the C locale, into a buffer large enough for anything asked here.
+std::string Printf(const char* format, double value, int precision) {
+    std::vector<char> buffer(4096);
+    std::snprintf(buffer.data(), buffer.size(), format, precision, value);
+    return buffer.data();
+}
+
+TEST(NumberText, FormatsEveryDoubleAtAnyPrecision) {
+    // 309 digits before the point and 300 after: more than a fixed buffer of a few hundred bytes.
+    const std::string huge = FormatFixed(1e308, 300);
+    EXPECT_EQ(huge.size(), 309u + 1u + 300u);
+    EXPECT_EQ(huge, Printf("%.*f", 1e308, 300));
+    const struct {
+        double value;
+        int precision;
+    } rows[] = {{-1.7976931348623157e308, 2}, {-1.7976931348623157e308, 700}, {5e-324, 1100}, {1.0 / 3.0, 0},
+                {2.5, -1}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(FormatFixed(row.value, row.precision), Printf("%.*f", row.value, row.precision)) << row.value;
+        EXPECT_EQ(FormatGeneral(row.value, row.precision), Printf("%.*g", row.value, row.precision)) << row.value;
+    }
 }
 
 TEST(NumberText, AtofAndAtoiIgnoreTheProcessLocale) {
@@ -43,6 +69,13 @@ TEST(NumberText, StrictParsingTakesOnlyWholeNumbers) {
     EXPECT_TRUE(std::isnan(*ParseDouble("nan")));
     EXPECT_EQ(ParseInt("31"), 31);
     EXPECT_FALSE(ParseInt("3.1"));
+    // One '+' before an unsigned number only: never a sign after it.
+    for (const char* text : {"+-5", " +-5", "++5", "+", "+ 5", "-+5", "--5", "+-inf", "+-nan"}) {
+        EXPECT_FALSE(ParseDouble(text)) << text;
+        EXPECT_FALSE(ParseInt(text)) << text;
+    }
+    EXPECT_EQ(ParseDouble("-5"), -5.0);
+    EXPECT_EQ(ParseInt("+5"), 5);
 }
 
 TEST(CodePage, RoundTripsCyrillicAndReplacesWhatItLacks) {

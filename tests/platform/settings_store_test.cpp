@@ -58,10 +58,10 @@ TEST_F(SettingsStore, ReadsTheKeyExactlyAsSpelled) {
     EXPECT_TRUE(found);
 }
 
-TEST_F(SettingsStore, KeyLookupSkipsLinesWithoutEqualsAndSeesOnlyTheSectionBuffer) {
-    // 4000 lines of 12 characters overflow the 32767-character section buffer.
+TEST_F(SettingsStore, KeyLookupSkipsLinesWithoutEqualsAndReadsTheWholeSection) {
+    // 40000 lines of 12 characters: some 15 times the 32767 characters a section once had to fit.
     std::string text = "[s]\nПорядок\nfirst=1\n";
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < 40000; ++i) {
         text += 'k';
         text += std::to_string(10000 + i);
         text += "=value\n";
@@ -74,11 +74,25 @@ TEST_F(SettingsStore, KeyLookupSkipsLinesWithoutEqualsAndSeesOnlyTheSectionBuffe
     EXPECT_TRUE(m_store.KeyExists("s", "Порядок", found));
     EXPECT_FALSE(found);
     EXPECT_TRUE(m_store.KeyExists("s", "last", found));
-    EXPECT_FALSE(found);
+    EXPECT_TRUE(found);
     int last = -1;
-    EXPECT_FALSE(m_store.ReadInt("s", "last", &last));
-    EXPECT_EQ(last, -1);
-    EXPECT_EQ(filters::ini::ReadValue(m_path, "s", "last", 31), "2");  // the file has it
+    EXPECT_TRUE(m_store.ReadInt("s", "last", &last));
+    EXPECT_EQ(last, 2);
+}
+
+// A key written by hand in another letter case: the exact-case reads do not see it, and a write
+// repairs it by spelling the line as the writer does, in its place, so the next read finds it.
+TEST_F(SettingsStore, AWriteRespellsAKeyWrittenInAnotherCase) {
+    Bind("[Фильтр Баттерворта]\r\nпорядок=4\r\nЗатухание=10\r\n");
+    float order = -1.0f;
+    EXPECT_FALSE(m_store.ReadFloat(kSection, "Порядок", &order));
+    ASSERT_TRUE(m_store.WriteFloat(kSection, "Порядок", 4.0f));
+    EXPECT_TRUE(m_store.ReadFloat(kSection, "Порядок", &order));
+    EXPECT_EQ(order, 4.0f);
+    ASSERT_TRUE(m_store.WriteMarkerAndFlush());
+    EXPECT_EQ(Cp1251ToUtf8(ReadBytes(m_path)),
+              "[Фильтр Баттерворта]\r\nПорядок=4\r\nЗатухание=10\r\n"
+              "[8B760442_7DCE_11D5_BA7A_004F49034A3C]\r\n8B760442_7DCE_11D5_BA7A_004F49034A3C=0\r\n");
 }
 
 TEST_F(SettingsStore, EmptyValueKeepsTheDestinationButOnlyReadIntSucceeds) {

@@ -29,6 +29,11 @@ inline HostResult RunHost(const std::string& arguments, const std::string& redir
     return result;
 }
 
+// Whether the host said text, on either stream.
+inline bool Says(const HostResult& result, const std::string& text) {
+    return result.out.find(text) != std::string::npos;
+}
+
 // Words in single quotes for the shell.
 inline std::string Quoted(const std::string& text) {
     std::string quoted = "'";
