@@ -45,7 +45,9 @@ template <std::size_t PackWidth, std::size_t Lanes>
     }
     for (; k < count; ++k) {
         double sum = 0.0;
-        for (std::size_t i = 0; i < taps; ++i) sum += h[i] * x[k - i];
+        // x[k - i] reaches back before x into the older samples: a signed offset, not a wrapped one.
+        const double* newest = x + k;
+        for (std::size_t i = 0; i < taps; ++i) sum += h[i] * *(newest - i);
         y[k] = static_cast<float>(sum);
         last = sum;
     }
