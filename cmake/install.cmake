@@ -3,7 +3,7 @@
 include(CMakePackageConfigHelpers)
 
 set(FILTERS_PUBLIC_HEADERS
-  platform/export.h
+  platform/export.h platform/save_path_chooser.h
   dsp/fir_filter.h dsp/tap_line.h dsp/window_types.h dsp/symmetric_fir_filter.h
   dsp/spectrum_analyzer.h dsp/interpolation.h dsp/dsp.h
   kinds/iir_sections.h kinds/butterworth_cascade.h kinds/chebyshev_cascade.h kinds/fir_band.h

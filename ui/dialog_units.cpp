@@ -1,0 +1,38 @@
+#include "ui/dialog_units.h"
+
+#include <cstdint>
+
+namespace filters::ui {
+namespace {
+
+// value * numerator / denominator, rounded half away from zero.
+int MultiplyDivide(int value, int numerator, int denominator) {
+    const std::int64_t product = static_cast<std::int64_t>(value) * numerator;
+    const std::int64_t half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator
+                                         : -((-product + half) / denominator));
+}
+
+}  // namespace
+
+int DialogUnitsToPixelsX(int units) {
+    return MultiplyDivide(units, kBaseUnitX, 4);
+}
+
+int DialogUnitsToPixelsY(int units) {
+    return MultiplyDivide(units, kBaseUnitY, 8);
+}
+
+QRect DialogRect(int x, int y, int width, int height) {
+    const int left = DialogUnitsToPixelsX(x);
+    const int top = DialogUnitsToPixelsY(y);
+    const int right = DialogUnitsToPixelsX(x + width);
+    const int bottom = DialogUnitsToPixelsY(y + height);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QSize DialogSize(int width, int height) {
+    return QSize(DialogUnitsToPixelsX(width), DialogUnitsToPixelsY(height));
+}
+
+}  // namespace filters::ui

@@ -1,0 +1,31 @@
+#include "ui/field_message.h"
+
+#include <vector>
+
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <QPointer>
+
+
+namespace filters::ui {
+
+void ShowFieldMessage(QWidget* field, const QString& text) {
+    QPointer<QWidget> target(field);
+    std::vector<QCursor> lifted;
+    while (QApplication::overrideCursor() != nullptr) {
+        lifted.push_back(*QApplication::overrideCursor());
+        QApplication::restoreOverrideCursor();
+    }
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon,
+                                                QGuiApplication::applicationDisplayName(), text,
+                                                QMessageBox::Ok, field ? field->window() : nullptr);
+    box->setObjectName(QStringLiteral("fieldMessage"));
+    box->exec();
+    delete box;
+    for (auto shape = lifted.rbegin(); shape != lifted.rend(); ++shape)
+        QApplication::setOverrideCursor(*shape);
+    if (target) target->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace filters::ui
