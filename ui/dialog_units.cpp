@@ -24,11 +24,8 @@ int DialogUnitsToPixelsY(int units) {
 }
 
 QRect DialogRect(int x, int y, int width, int height) {
-    const int left = DialogUnitsToPixelsX(x);
-    const int top = DialogUnitsToPixelsY(y);
-    const int right = DialogUnitsToPixelsX(x + width);
-    const int bottom = DialogUnitsToPixelsY(y + height);
-    return QRect(left, top, right - left, bottom - top);
+    return QRect(DialogUnitsToPixelsX(x), DialogUnitsToPixelsY(y), DialogUnitsToPixelsX(width),
+                 DialogUnitsToPixelsY(height));
 }
 
 QSize DialogSize(int width, int height) {

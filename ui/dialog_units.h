@@ -15,8 +15,8 @@ constexpr int kBaseUnitY = 13;
 int DialogUnitsToPixelsX(int units);
 int DialogUnitsToPixelsY(int units);
 
-// A rectangle given as x, y, width, height in dialog units: its corners are converted, so
-// neighbouring controls stay exactly adjacent.
+// A control's rectangle given as x, y, width, height in dialog units: each of the four converted
+// on its own, as the dialog manager places the controls of a dialog template.
 QRect DialogRect(int x, int y, int width, int height);
 QSize DialogSize(int width, int height);
 

@@ -25,7 +25,10 @@ void ShowFieldMessage(QWidget* field, const QString& text) {
     delete box;
     for (auto shape = lifted.rbegin(); shape != lifted.rend(); ++shape)
         QApplication::setOverrideCursor(*shape);
-    if (target) target->setFocus(Qt::OtherFocusReason);
+    if (!target) return;
+    // The box took the activation; the field's window gets it back so the focus shows.
+    if (!target->window()->isActiveWindow()) target->window()->activateWindow();
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace filters::ui
