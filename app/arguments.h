@@ -38,8 +38,10 @@ private:
 // Checked before parsing, since --help takes no value.
 bool PrintHelpIfAsked(int argc, char** argv, const char* usage);
 
-// Prints "filters: <message>" on standard error and returns code.
+// Prints "<program>: <message>" on standard error and returns code.
 int Fail(int code, const std::string& message);
+// The program name Fail prints; "filters" unless set.
+void SetProgramName(const char* name);
 
 // Numeric option helpers: nullopt when absent; on bad text they print a one-line usage error
 // naming the option and set failed.
