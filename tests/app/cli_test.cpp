@@ -1,15 +1,13 @@
 // The filters host as a person runs it: exit codes, one-line errors, outputs.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -17,22 +15,10 @@ namespace {
 using filters::testing::ReadBytes;
 using filters::testing::TempDir;
 
-struct Result {
-    int code = -1;
-    std::string out;  // standard output and standard error together
-};
+using Result = filters::testing::ProgramResult;
 
 Result RunHost(const std::string& arguments) {
-    const std::string command = std::string(FILTERS_CLI) + " " + arguments + " 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return filters::testing::RunProgram(std::string(FILTERS_CLI) + " " + arguments);
 }
 
 TEST(FiltersHost, UnknownCommandAndBadSyntaxAreUsageErrors) {
