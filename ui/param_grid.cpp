@@ -43,6 +43,16 @@ void PositionFrom(std::vector<std::unique_ptr<Line>>& lines, int first) {
     }
 }
 
+// Sets one row's height (column's width); false for an index outside, a size below 1, or a
+// table that would grow beyond the extent limit.
+template <class Line>
+bool Resize(std::vector<std::unique_ptr<Line>>& lines, int index, int size) {
+    if (index < 0 || index >= static_cast<int>(lines.size()) || size < 1) return false;
+    if (TotalSize(lines) - lines[index]->size + size > CParamGrid::kMaxExtent) return false;
+    lines[index]->size = size;
+    return true;
+}
+
 // Whole lines from first onwards (or backwards) whose sizes add up to at most room; at least 1.
 template <class Line>
 int LinesThatFit(const std::vector<std::unique_ptr<Line>>& lines, int first, int room,
@@ -209,18 +219,14 @@ bool CParamGrid::MergeCells(int left, int top, int right, int bottom) {
 }
 
 bool CParamGrid::SetRowHeight(int row, int height) {
-    if (row < 0 || row >= RowCount() || height < 1) return false;
-    if (TotalSize(m_rows) - m_rows[row]->size + height > kMaxExtent) return false;
-    m_rows[row]->size = height;
+    if (!Resize(m_rows, row, height)) return false;
     UpdateScrollBars();
     Relayout();
     return true;
 }
 
 bool CParamGrid::SetColumnWidth(int column, int width) {
-    if (column < 0 || column >= ColumnCount() || width < 1) return false;
-    if (TotalSize(m_columns) - m_columns[column]->size + width > kMaxExtent) return false;
-    m_columns[column]->size = width;
+    if (!Resize(m_columns, column, width)) return false;
     UpdateScrollBars();
     Relayout();
     return true;

@@ -4,26 +4,19 @@
 #include <sys/stat.h>
 
 #include <string>
-#include <vector>
 
-#include "dsp/fir_filter.h"
+#include "dsp/symmetric_fir_filter.h"
 #include "platform/save_path_chooser.h"
+#include "support/remez_low_pass.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using filters::files::SaveRequest;
 using filters::testing::ReadBytes;
+using filters::testing::RemezLowPass;
 using filters::testing::TempDir;
 using filters::testing::WriteBytes;
-
-class TestFilter : public CFIRFilter {
-public:
-    explicit TestFilter(const std::vector<double>& taps) {
-        SetTapCount(static_cast<int>(taps.size()));
-        for (std::size_t i = 0; i < taps.size(); ++i) SetCoefficient(static_cast<int>(i), taps[i]);
-    }
-};
 
 // The chooser a test installs: records the request, answers with answer (empty: cancel).
 struct Chooser {
@@ -51,7 +44,7 @@ protected:
     void TearDown() override { filters::files::SetSavePathChooser(previous_); }
 
     const TempDir dir_;
-    const TestFilter filter_{{0.224155, 0.25, 0.224155}};
+    const CSymmetricFIRFilter filter_ = RemezLowPass();
     filters::files::SavePathChooser previous_ = nullptr;
 };
 
@@ -82,7 +75,7 @@ TEST_F(PrintFilterParams, LeavesFilesItMustNotReplaceAsTheyWere) {
     WriteBytes(Chooser::answer, old);
 
     // A filter without taps has no report: the old file stays.
-    EXPECT_FALSE(TestFilter({}).PrintFilterParams());
+    EXPECT_FALSE(CFIRFilter().PrintFilterParams());
     EXPECT_EQ(ReadBytes(Chooser::answer), old);
 
     // A read-only file is refused, though a rename could replace it.

@@ -9,6 +9,7 @@
 
 #include "dsp/symmetric_fir_filter.h"
 #include "platform/save_path_chooser.h"
+#include "support/remez_low_pass.h"
 #include "support/temp_dir.h"
 #include "support/ui_test_environment.h"
 #include "ui/save_path_dialog.h"
@@ -17,14 +18,8 @@ namespace {
 
 using filters::testing::ModalAnswerer;
 using filters::testing::ReadBytes;
+using filters::testing::RemezLowPass;
 using filters::testing::TempDir;
-
-CSymmetricFIRFilter LowPass() {
-    CSymmetricFIRFilter filter;
-    const double edges[] = {0, 100, 150, 500}, desired[] = {1, 0}, weights[] = {1, 1};
-    EXPECT_TRUE(filter.InitByRemez(31, 1000, 2, edges, desired, weights, 1));
-    return filter;
-}
 
 TEST(SaveDialog, OffersATextFileNamedФильтрWithTheReportTitle) {
     QPointer<QFileDialog> dialog = filters::ui::MakeSaveDialog({
@@ -58,7 +53,7 @@ TEST(SaveDialog, PrintFilterParamsSavesTheReportWhereTheUserChose) {
         name = dialog->selectedFiles().value(0);
         static_cast<QDialog*>(dialog)->accept();
     });
-    const CSymmetricFIRFilter filter = LowPass();
+    const CSymmetricFIRFilter filter = RemezLowPass();
     ASSERT_TRUE(filter.PrintFilterParams());
     EXPECT_EQ(title, QStringLiteral("Сохранение параметров фильтра в файле"));
     const std::string saved = dir.File("Фильтр.txt");
@@ -75,7 +70,7 @@ TEST(SaveDialog, CancellingWritesNothing) {
         dialog->setDirectory(QString::fromStdString(dir.Path()));
         dialog->reject();
     });
-    EXPECT_FALSE(LowPass().PrintFilterParams());
+    EXPECT_FALSE(RemezLowPass().PrintFilterParams());
     EXPECT_TRUE(answer.Answered());
     EXPECT_TRUE(dir.Entries().empty());
 }
