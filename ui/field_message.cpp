@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include "ui/param_grid.h"
+
 
 namespace filters::ui {
 
@@ -26,6 +28,10 @@ void ShowFieldMessage(QWidget* field, const QString& text) {
     for (auto shape = lifted.rbegin(); shape != lifted.rend(); ++shape)
         QApplication::setOverrideCursor(*shape);
     if (!target) return;
+    // A field scrolled out of its panel comes into view first, through every grid around it.
+    for (QWidget* up = target->parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (auto* grid = qobject_cast<CParamGrid*>(up)) grid->RevealWindow(target);
+    }
     // The box took the activation; the field's window gets it back so the focus shows.
     if (!target->window()->isActiveWindow()) target->window()->activateWindow();
     target->setFocus(Qt::OtherFocusReason);

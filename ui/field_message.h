@@ -1,5 +1,6 @@
 // The message the panels show for a refused field: a modal box with the fixed text, one OK button,
-// no icon and the host's name as caption; afterwards the field has the focus.
+// no icon and the host's name as caption; afterwards the field has the focus, scrolled into view
+// when it lies in a parameter grid.
 #pragma once
 
 class QString;

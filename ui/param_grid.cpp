@@ -380,6 +380,49 @@ void CParamGrid::OnScrollAction(Qt::Orientation orientation, int action) {
     bar->setSliderPosition(value);  // the bar's own step is replaced by ours
 }
 
+bool CParamGrid::RevealWindow(const QWidget* window) {
+    if (window == nullptr || !m_canvas) return false;
+    const CGridCell* holder = nullptr;
+    for (const auto& row : m_rows) {
+        for (const auto& cell : row->cells) {
+            if (cell->m_visible && cell->m_window &&
+                (cell->m_window == window || cell->m_window->isAncestorOf(window)))
+                holder = cell.get();
+        }
+    }
+    if (holder == nullptr) return false;
+    // The lines the window spans, across the cells merged into its cell.
+    const CGridCell* lastRight = holder;
+    while (lastRight->m_right != nullptr) lastRight = lastRight->m_right;
+    const CGridCell* lastBelow = holder;
+    while (lastBelow->m_lower != nullptr) lastBelow = lastBelow->m_lower;
+    const auto indexOf = [](const auto& lines, const auto* line) {
+        return static_cast<int>(
+            std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.get() == line; }) -
+            lines.begin());
+    };
+    // Earlier lines: the first spanned line first. Later ones: move on until the span ends inside
+    // the canvas, or its first line is first.
+    const auto reveal = [](auto& lines, int& first, int from, int to, int room, bool scrollable) {
+        if (!scrollable) return;
+        if (from < first) first = from;
+        while (first < from) {
+            std::int64_t end = 0;
+            for (int i = first; i <= to; ++i) end += lines[i]->size;
+            if (end <= room) break;
+            ++first;
+        }
+    };
+    reveal(m_rows, m_firstRow, indexOf(m_rows, holder->m_row), indexOf(m_rows, lastBelow->m_row),
+           m_canvas->height(), m_verticalBar != nullptr);
+    reveal(m_columns, m_firstColumn, indexOf(m_columns, holder->m_column),
+           indexOf(m_columns, lastRight->m_column), m_canvas->width(), m_horizontalBar != nullptr);
+    if (m_verticalBar) m_verticalBar->setValue(m_firstRow);
+    if (m_horizontalBar) m_horizontalBar->setValue(m_firstColumn);
+    Relayout();
+    return true;
+}
+
 bool CParamGrid::IsHeldByOtherCell(const QWidget* window, const CGridCell* except) const {
     for (const auto& row : m_rows) {
         for (const auto& cell : row->cells) {

@@ -59,6 +59,11 @@ public:
     // Canvas and scroll bars to the grid's size, scrolled back to the first row and column.
     void FitToWindow();
 
+    // Scrolls by whole rows and columns, as little as needed, until the cell holding window (or
+    // holding a window that contains it, such as a grid inside this one) is in view. False when no
+    // cell holds it.
+    bool RevealWindow(const QWidget* window);
+
     enum class Direction { Forward, Backward };
     // How many whole rows (columns), from the first shown one downwards (rightwards) or upwards
     // (leftwards), fit in the canvas; at least 1, so paging always moves.

@@ -216,6 +216,46 @@ TEST_F(ParamGrid, ScrollingMovesByWholeRowsAndStaysInTheTable) {
     EXPECT_EQ(grid_.GetCellWindow(4, 2)->geometry(), QRect(140, 0, 70, 30));
 }
 
+TEST_F(ParamGrid, ColumnsScrollLikeRows) {
+    Build(400, 300, 3, 12, 100, 30);  // 1200 wide in 398: columns scroll, 3 per page
+    QScrollBar* bar = grid_.HorizontalBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(grid_.VerticalBar(), nullptr);
+    EXPECT_EQ(bar->maximum(), 11);
+    EXPECT_EQ(bar->pageStep(), 3);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(grid_.FirstColumn(), 3);
+    EXPECT_EQ(grid_.GetCellWindow(1, 3)->geometry(), QRect(0, 30, 100, 30));
+    EXPECT_EQ(grid_.GetCellWindow(1, 0)->x(), -300);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(grid_.FirstColumn(), 11);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(grid_.FirstColumn(), 11);
+}
+
+TEST_F(ParamGrid, RevealScrollsAWindowIntoViewByWholeRows) {
+    Build();
+    QWidget* last = grid_.GetCellWindow(9, 2);
+    ASSERT_TRUE(grid_.RevealWindow(last));
+    EXPECT_EQ(grid_.FirstRow(), 1) << "as little as needed: rows 1 .. 9 fit";
+    EXPECT_EQ(grid_.VerticalBar()->value(), 1);
+    EXPECT_LE(last->geometry().bottom(), grid_.Canvas()->height());
+    ASSERT_TRUE(grid_.RevealWindow(grid_.GetCellWindow(0, 0)));
+    EXPECT_EQ(grid_.FirstRow(), 0);
+    QWidget stranger;
+    EXPECT_FALSE(grid_.RevealWindow(&stranger));
+    // A field inside a grid inside this one: the outer grid shows the inner one.
+    ASSERT_TRUE(grid_.MergeCells(0, 7, 3, 9));
+    auto* inner = new CParamGrid;
+    inner->resize(280, 90);
+    ASSERT_TRUE(grid_.GetCell(7, 0)->SetCellWindow(inner));
+    ASSERT_TRUE(inner->Create(1, 2, 50, 30));
+    ASSERT_TRUE(grid_.RevealWindow(inner->GetCellWindow(0, 1)));
+    EXPECT_EQ(grid_.FirstRow(), 1) << "the whole block, rows 7 .. 9, in view";
+    const QRect shown(inner->GetCellWindow(0, 1)->mapTo(grid_.Canvas(), QPoint(0, 0)), QSize(50, 30));
+    EXPECT_TRUE(grid_.Canvas()->rect().contains(shown));
+}
+
 TEST_F(ParamGrid, PagesCountTheRowsThatFitInTheirDirection) {
     Build();
     ASSERT_TRUE(grid_.SetRowHeight(8, 200));  // rows 0..9: 30 x 8, 200, 30

@@ -17,6 +17,7 @@
 #include "ui/dialog_units.h"
 #include "ui/field_message.h"
 #include "ui/panel_fonts.h"
+#include "ui/param_grid.h"
 #include "ui/wait_cursor.h"
 
 namespace {
@@ -98,6 +99,20 @@ TEST(FieldMessage, ShowsTheTextAloneThenFocusesTheField) {
     EXPECT_EQ(window.focusWidget(), field);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_TRUE(field->hasFocus());
+}
+
+TEST(FieldMessage, BringsAFieldScrolledOutOfItsGridIntoView) {
+    CParamGrid grid;
+    grid.resize(400, 300);
+    grid.show();
+    ASSERT_TRUE(grid.Create(10, 4, 70, 30));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    QWidget* field = grid.GetCellWindow(9, 1);
+    filters::testing::ModalAnswerer answer([](QWidget* modal) { modal->close(); });
+    filters::ui::ShowFieldMessage(field, QStringLiteral("Неправильно заданы интервалы частот!"));
+    EXPECT_EQ(grid.FirstRow(), 1);
+    EXPECT_EQ(field->y(), 240);
+    EXPECT_EQ(grid.focusWidget(), field);
 }
 
 TEST(WaitCursor, NestsAndRestores) {
