@@ -62,7 +62,7 @@ int RunReportCommand(int argc, char** argv) {
     filters::files::SetSavePathChooser(g_dialog);
     if (saved) return kExitOk;
     if (!g_chosenPath) {
-        std::fprintf(stderr, "filters-gui: cancelled, no report written\n");
+        if (!ScreenshotArmed()) std::fprintf(stderr, "filters-gui: cancelled, no report written\n");
         return 1;
     }
     return filters::app::Fail(kExitRejected, "cannot write the report to \"" + *g_chosenPath +
