@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
@@ -29,6 +31,22 @@ QWidget* ShownWindow() {
     return nullptr;
 }
 
+// The picture under a plain title bar: offscreen windows have no frame, and the title is part of
+// what a reviewer checks.
+QImage WithTitleBar(const QPixmap& window, const QString& title) {
+    constexpr int kBarHeight = 22;
+    QImage picture(window.width(), window.height() + kBarHeight, QImage::Format_RGB32);
+    picture.fill(QColor(60, 60, 60));
+    QPainter painter(&picture);
+    QFont font = QApplication::font();
+    font.setPixelSize(13);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(8, 0, window.width() - 16, kBarHeight), Qt::AlignVCenter | Qt::AlignLeft, title);
+    painter.drawPixmap(0, kBarHeight, window);
+    return picture;
+}
+
 // Polls for the window; owned by the application.
 class Photographer : public QObject {
 public:
@@ -49,7 +67,7 @@ private:
         }
         if (m_shownFor.elapsed() < kSettleMs) return;
         m_poller.stop();
-        g_taken = shown->grab().save(m_path, "PNG");
+        g_taken = WithTitleBar(shown->grab(), shown->windowTitle()).save(m_path, "PNG");
         if (!g_taken)
             std::fprintf(stderr, "filters-gui: cannot write the screenshot \"%s\"\n", qPrintable(m_path));
         if (auto* dialog = qobject_cast<QDialog*>(shown)) {

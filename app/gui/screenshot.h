@@ -4,7 +4,7 @@
 class QString;
 
 // Watches for the first window the command shows; once it has been on screen for a moment it is
-// grabbed to path (PNG) and closed (a dialog is rejected).
+// grabbed to path (PNG), under a plain bar with its title, and closed (a dialog is rejected).
 void ArmScreenshot(const QString& path);
 // Whether --screenshot was given.
 bool ScreenshotArmed();

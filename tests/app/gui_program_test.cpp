@@ -72,7 +72,7 @@ TEST(GuiProgram, ScreenshotsOfTheSaveDialogAndTheGrid) {
 
     r = RunGui("grid-demo --screenshot " + dir.File("grid.png"));
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_EQ(PngSize(ReadBytes(dir.File("grid.png"))), std::make_pair(400, 300));
+    EXPECT_EQ(PngSize(ReadBytes(dir.File("grid.png"))), std::make_pair(400, 300 + 22)) << "with its title bar";
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"grid.png", "save.png"})) << "no report written";
 }
 
