@@ -4,10 +4,12 @@
 // program ("--child MODE"), since a process can only once be without one.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -31,6 +33,23 @@ bool ShowAWidget() {
     return widget.isVisible() && QThread::currentThread() == qApp->thread();
 }
 
+// Runs work on a worker thread while the GUI thread keeps its event loop going, as a host's GUI
+// thread does; returns when the worker has finished. The loop watches a flag rather than being
+// woken from the worker, so nothing but the runner crosses the threads.
+void OnWorkerWithEventLoop(const std::function<void()>& work) {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] { if (done) loop.quit(); });
+    poll.start(5);
+    loop.exec();
+    worker.join();
+}
+
 TEST(WindowRunner, OnTheGuiThreadTheTaskRunsDirectly) {
     int runs = 0;
     EXPECT_TRUE(RunWindowTask([&] { ++runs; return ShowAWidget(); }));
@@ -42,25 +61,20 @@ TEST(WindowRunner, OnTheGuiThreadTheTaskRunsDirectly) {
 TEST(WindowRunner, FromAWorkerTheTaskIsQueuedToTheGuiThreadAndAwaited) {
     bool result = false;
     bool ranOnGuiThread = false;
-    QEventLoop loop;
-    std::thread worker([&] {
+    OnWorkerWithEventLoop([&] {
         result = RunWindowTask([&] {
             ranOnGuiThread = QThread::currentThread() == qApp->thread();
             return ShowAWidget();
         });
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    loop.exec();
-    worker.join();
     EXPECT_TRUE(result);
     EXPECT_TRUE(ranOnGuiThread);
 }
 
 TEST(WindowRunner, FromAWorkerAModalDialogRunsOnTheGuiThread) {
     bool result = false;
-    QEventLoop loop;
     filters::testing::ModalAnswerer answer([](QWidget* modal) { modal->close(); });
-    std::thread worker([&] {
+    OnWorkerWithEventLoop([&] {
         result = RunWindowTask([] {
             QWidget dialog;
             dialog.setWindowModality(Qt::ApplicationModal);
@@ -72,10 +86,7 @@ TEST(WindowRunner, FromAWorkerAModalDialogRunsOnTheGuiThread) {
             wait.exec();
             return true;
         });
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    loop.exec();
-    worker.join();
     EXPECT_TRUE(result);
     EXPECT_TRUE(answer.Answered());
 }
