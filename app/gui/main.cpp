@@ -58,6 +58,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", kUsage);
         return kExitUsage;
     }
+    if (std::strcmp(words[1], "--help") == 0 || std::strcmp(words[1], "-h") == 0) {
+        std::printf("%s\n", kUsage);
+        return filters::app::kExitOk;
+    }
     const Command* command = nullptr;
     for (const Command& c : kCommands) {
         if (std::strcmp(words[1], c.name) == 0) command = &c;

@@ -58,6 +58,8 @@ TEST(GuiProgram, ReportRefusesWhatItCannotDo) {
     EXPECT_NE(r.out.find("missing --method"), std::string::npos) << r.out;
     EXPECT_TRUE(dir.Entries().empty());
     EXPECT_EQ(RunGui("").code, 64);
+    EXPECT_EQ(RunGui("--help").code, 0);
+    EXPECT_EQ(RunGui("report --help").code, 0);
     EXPECT_EQ(RunGui("frobnicate").code, 64);
     EXPECT_EQ(RunGui("grid-demo --screenshot").code, 64);
 }
