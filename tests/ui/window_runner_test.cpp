@@ -114,6 +114,12 @@ TEST(WindowRunner, WithoutAnApplicationATemporaryOneIsMadeWhenAPlatformIsSet) {
     EXPECT_EQ(RunChild("temporary", environment), 0);
 }
 
+TEST(WindowRunner, AnApplicationWithoutWidgetsIsRefused) {
+    QProcessEnvironment environment = WithoutDisplay();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    EXPECT_EQ(RunChild("core-application", environment), 0);
+}
+
 TEST(WindowRunner, WithoutADisplayTheTaskIsRefusedAndTheProcessLives) {
     EXPECT_EQ(RunChild("no-display", WithoutDisplay()), 0);
     QProcessEnvironment unreachable = WithoutDisplay();
@@ -148,6 +154,14 @@ int TemporaryApplicationChild() {
     return 0;
 }
 
+// Child: a host with a non-widget application, where a window would make Qt end the process.
+int CoreApplicationChild(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    bool ran = false;
+    if (RunWindowTask([&] { ran = true; return true; })) return 30;
+    return ran ? 31 : 0;
+}
+
 int NoDisplayChild() {
     bool ran = false;
     if (RunWindowTask([&] { ran = true; return true; })) return 20;
@@ -161,6 +175,7 @@ int main(int argc, char** argv) {
         ::setenv("LC_ALL", "ru_RU.UTF-8", 1);
         if (std::strcmp(argv[2], "temporary") == 0) return TemporaryApplicationChild();
         if (std::strcmp(argv[2], "no-display") == 0) return NoDisplayChild();
+        if (std::strcmp(argv[2], "core-application") == 0) return CoreApplicationChild(argc, argv);
         return 99;
     }
     filters::testing::PrepareUiTestProcess();
