@@ -38,8 +38,10 @@ private:
 // Checked before parsing, since --help takes no value.
 bool PrintHelpIfAsked(int argc, char** argv, const char* usage);
 
-// Prints "filters: <message>" on standard error and returns code.
+// Prints "<program>: <message>" on standard error and returns code.
 int Fail(int code, const std::string& message);
+// The program name Fail prints; "filters" unless set.
+void SetProgramName(const char* name);
 
 // A word from the user as a message shows it: in double quotes, at most kShownChars characters,
 // control characters, DEL and bytes that are not UTF-8 written as \xNN, and "..." when cut. So a
