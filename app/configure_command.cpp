@@ -10,6 +10,7 @@
 #include "app/arguments.h"
 #include "app/commands.h"
 #include "app/filter_handle.h"
+#include "app/iir_options.h"
 #include "app/settings_file.h"
 #include "app/window_names.h"
 #include "platform/number_text.h"
@@ -23,7 +24,6 @@ constexpr const char* kIirUsage =
 constexpr const char* kFirUsage =
     "usage: filters configure-fir --settings FILE --rate FS --taps N "
     "--bands \"lo hi desired weight; lo hi desired weight\" [--window NAME --alpha A --beta B]";
-constexpr int kMaxIirOrder = 64;
 constexpr long long kMaxFirTaps = 1 << 20;
 
 std::string Num(double value) { return text::FormatGeneral(value, 10); }
@@ -32,18 +32,6 @@ int Save(IFilter& filter, const std::string& path) {
     if (!filter.SaveSettings(path))
         return Fail(kExitRejected, "cannot write the settings file \"" + path + "\"");
     return kExitOk;
-}
-
-// The first IIR parameter out of range, named for the user; empty when all are acceptable.
-std::string CheckIir(double rate, double cutoff, long long order, double fourth, const char* fourthName) {
-    if (!(rate > 0.0) || !std::isfinite(rate)) return "--rate must be above 0 (got " + Num(rate) + ")";
-    if (!(cutoff >= 0.0 && cutoff <= rate / 2))
-        return "--cutoff must be 0 to rate/2 = " + Num(rate / 2) + " (got " + Num(cutoff) + ")";
-    if (order < 1 || order > kMaxIirOrder)
-        return "--order must be 1 to " + std::to_string(kMaxIirOrder) + " (got " + std::to_string(order) + ")";
-    if (!(fourth > 0.0) || !std::isfinite(fourth))
-        return std::string("--") + fourthName + " must be above 0 dB (got " + Num(fourth) + ")";
-    return {};
 }
 
 // "lo hi desired weight; ..." into bands; false on a malformed list.
@@ -94,40 +82,20 @@ int ConfigureIirCommand(int argc, char** argv) {
     if (PrintHelpIfAsked(argc, argv, kIirUsage)) return kExitOk;
     Arguments args;
     if (!args.Parse(argc, argv)) return Fail(kExitUsage, args.Error() + "\n" + kIirUsage);
-    bool bad = false;
     const auto settings = args.Take("settings");
-    const auto kind = args.Take("kind");
-    const auto rate = TakeDouble(args, "rate", bad);
-    const auto cutoff = TakeDouble(args, "cutoff", bad);
-    const auto order = TakeInt(args, "order", bad);
-    const auto attenuation = TakeDouble(args, "attenuation", bad);
-    const auto ripple = TakeDouble(args, "ripple", bad);
-    if (bad) return kExitUsage;
-    if (!settings || !kind || !rate || !cutoff || !order || !args.Unused().empty() ||
-        !args.Positional().empty())
-        return Fail(kExitUsage, kIirUsage);
+    IirDesignOptions options;
+    std::string problem;
+    if (!TakeIirDesignOptions(args, options, problem) || !settings || !args.Positional().empty())
+        return Fail(kExitUsage, problem.empty() ? std::string(kIirUsage) : problem + "\n" + kIirUsage);
 
-    int index = 0;
-    const char* fourthName = "attenuation";
-    std::optional<double> fourth = attenuation;
-    if (*kind == "butterworth") {
-        if (!attenuation || ripple) return Fail(kExitUsage, "butterworth takes --attenuation\n" + std::string(kIirUsage));
-    } else if (*kind == "chebyshev") {
-        if (!ripple || attenuation) return Fail(kExitUsage, "chebyshev takes --ripple\n" + std::string(kIirUsage));
-        index = 1;
-        fourthName = "ripple";
-        fourth = ripple;
-    } else {
-        return Fail(kExitUsage, "--kind must be butterworth or chebyshev (got \"" + *kind + "\")");
-    }
-
-    const std::string problem = CheckIir(*rate, *cutoff, *order, *fourth, fourthName);
+    problem = CheckIirDesign(options);
     if (!problem.empty()) return Fail(kExitRejected, problem);
     std::string error;
     FilterHandle filter = OpenSettings(*settings, MissingFile::kStartAfresh, error);
     if (!filter) return Fail(kExitRejected, error);
-    if (!filter->SetIIRFilter(static_cast<float>(*rate), static_cast<float>(*cutoff),
-                              static_cast<int>(*order), static_cast<float>(*fourth), index))
+    if (!filter->SetIIRFilter(static_cast<float>(options.rate), static_cast<float>(options.cutoff),
+                              static_cast<int>(options.order), static_cast<float>(options.level),
+                              options.kind))
         return Fail(kExitRejected, "the filter could not be designed from these parameters");
     return Save(*filter, *settings);
 }

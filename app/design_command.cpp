@@ -1,17 +1,11 @@
 // filters design: one linear-phase FIR design by a chosen method, optionally windowed, printed as
 // coefficients (one per line, 17 significant digits) or written as a filter report.
-#include <climits>
-#include <cmath>
 #include <cstdio>
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "app/arguments.h"
 #include "app/commands.h"
-#include "app/window_names.h"
-#include "dsp/band_design.h"
+#include "app/fir_design_options.h"
 #include "dsp/symmetric_fir_filter.h"
 #include "platform/number_text.h"
 
@@ -27,93 +21,6 @@ constexpr const char* kUsage =
     "  windows: hamming (--alpha --beta), hanning, blackman, kaiser (--beta), blackman-harris,\n"
     "           bartlett, parzen, flattop, riess, cauchy (--alpha), riemann, gauss (--alpha)";
 
-// The design as given on the command line; count is B bands, or K intervals for lms-intervals.
-struct BandLayout {
-    int taps = 0;
-    double rate = 0.0;
-    int count = 0;
-    std::vector<double> edges;
-    std::vector<double> desired;
-    std::vector<double> weights;
-    int type = 1;
-};
-
-// How a method wants its band edges.
-enum class EdgeRule {
-    kCoverAxis,      // from exactly 0 to exactly rate/2, rising strictly
-    kWithinNyquist,  // not negative, not falling, the last not above rate/2 (remez: type 1 only)
-};
-
-// What each method demands; the library answers only false, so the host uses these rules to
-// name what it refused.
-struct Method {
-    const char* name;
-    bool (*design)(CSymmetricFIRFilter&, const BandLayout&);
-    EdgeRule edges = EdgeRule::kCoverAxis;
-    bool intervals = false;  // --bands are K+1 interval edges, not two per band
-    bool takesWeights = false;
-    bool takesType = false;  // --type 1|2|3; types 2 and 3 take edges beyond rate/2
-    bool oddTaps = true;
-    int maxTaps = 0;             // 0: no bound the host knows of
-    int minCount = 2;            // least number of bands (intervals)
-    bool checksDesired = true;   // at least 0 and different in neighbouring bands
-    bool checksWeights = false;  // greater than 0
-};
-
-const Method kMethods[] = {
-    {.name = "remez",
-     .design =
-         [](CSymmetricFIRFilter& f, const BandLayout& s) {
-             return f.InitByRemez(s.taps, s.rate, s.count, s.edges.data(), s.desired.data(),
-                                  s.weights.data(), s.type);
-         },
-     .edges = EdgeRule::kWithinNyquist,
-     .takesWeights = true,
-     .takesType = true,
-     .oddTaps = false,
-     .minCount = 1,
-     .checksWeights = true},
-    {.name = "lms",
-     .design =
-         [](CSymmetricFIRFilter& f, const BandLayout& s) {
-             return f.InitByNewLMS(s.taps, s.rate, s.count, s.edges.data(), s.desired.data(),
-                                   s.weights.data());
-         },
-     .takesWeights = true,
-     .checksDesired = false},
-    {.name = "freqsel",
-     .design =
-         [](CSymmetricFIRFilter& f, const BandLayout& s) {
-             return f.InitByFreqSel(s.taps, s.rate, s.count, s.edges.data(), s.desired.data());
-         },
-     .maxTaps = design::kMaxBandDesignTaps},
-    {.name = "fourier",
-     .design =
-         [](CSymmetricFIRFilter& f, const BandLayout& s) {
-             return f.InitByFourierRow(s.taps, s.rate, s.count, s.edges.data(), s.desired.data());
-         },
-     .maxTaps = design::kMaxBandDesignTaps},
-    {.name = "lms-intervals",
-     .design =
-         [](CSymmetricFIRFilter& f, const BandLayout& s) {
-             return f.InitByLMS(s.taps, s.rate, s.count, s.edges.data(), s.desired.data(),
-                                s.weights.data());
-         },
-     .edges = EdgeRule::kWithinNyquist,
-     .intervals = true,
-     .takesWeights = true,
-     .minCount = 1,
-     .checksWeights = true},
-};
-
-template <class Entry, std::size_t Size>
-const Entry* FindByName(const Entry (&table)[Size], const std::string& name) {
-    for (const Entry& entry : table) {
-        if (name == entry.name) return &entry;
-    }
-    return nullptr;
-}
-
 // The message (when there is one) and a short usage line on standard error; exit code 64.
 int UsageError(const std::string& message) {
     if (!message.empty()) Fail(kExitUsage, message);
@@ -121,75 +28,6 @@ int UsageError(const std::string& message) {
                  "usage: filters design --method M --taps N --rate FS --bands LIST --desired LIST"
                  " [options] (filters design --help)\n");
     return kExitUsage;
-}
-
-bool AllFinite(const std::vector<double>& values) {
-    for (const double v : values) {
-        if (!std::isfinite(v)) return false;
-    }
-    return true;
-}
-
-std::string Number(double value) {
-    return text::FormatGeneral(value, 10);
-}
-
-// Why the method refused the band layout, in one line.
-std::string RefusalReason(const Method& method, const BandLayout& s) {
-    const std::string taps = "(got " + text::FormatInt(s.taps) + ")";
-    if (!(s.rate > 0.0) || !std::isfinite(s.rate))
-        return "rate must be a positive number of Hz (got " + Number(s.rate) + ")";
-    if (s.taps < 2) return "taps must be at least 2 " + taps;
-    if (method.oddTaps && s.taps % 2 == 0)
-        return "taps must be odd and at least 3 for this method " + taps;
-    if (method.maxTaps > 0 && s.taps > method.maxTaps)
-        return "taps must be at most " + text::FormatInt(method.maxTaps) + " for this method " +
-               taps;
-    if (s.type < 1 || s.type > 3)
-        return "type must be 1, 2 or 3 (got " + text::FormatInt(s.type) + ")";
-    if (!AllFinite(s.edges) || !AllFinite(s.desired) || !AllFinite(s.weights))
-        return "band edges, desired values and weights must be finite numbers";
-    if (s.count < method.minCount)
-        return "this method needs at least " + text::FormatInt(method.minCount) + " bands (got " +
-               text::FormatInt(s.count) + ")";
-    if (method.checksDesired) {
-        for (std::size_t i = 0; i + 1 < s.desired.size(); ++i) {
-            if (s.desired[i] < 0.0 || s.desired[i + 1] < 0.0 || s.desired[i] == s.desired[i + 1])
-                return "desired values must be at least 0 and differ between neighbouring bands";
-        }
-    }
-    if (method.checksWeights) {
-        for (const double w : s.weights) {
-            if (!(w > 0.0)) return "weights must be greater than 0";
-        }
-    }
-    const std::vector<double>& e = s.edges;
-    bool rising = true, strictlyRising = true;
-    for (std::size_t i = 0; i + 1 < e.size(); ++i) {
-        rising = rising && e[i] <= e[i + 1];
-        strictlyRising = strictlyRising && e[i] < e[i + 1];
-    }
-    if (method.edges == EdgeRule::kCoverAxis) {
-        if (e.front() != 0.0 || e.back() / s.rate != 0.5 || !strictlyRising)
-            return "band edges must start at 0, rise and end at rate/2 for this method";
-    } else if (e.front() < 0.0 || !rising || (s.type == 1 && e.back() > s.rate / 2)) {
-        return "band edges must not be negative or fall, and must not pass rate/2" +
-               std::string(method.takesType ? " for type 1" : "");
-    }
-    return std::string("the ") + method.name +
-           " method could not design this filter (too large, or no solution)";
-}
-
-// Reads a --name whole number that must fit an int.
-std::optional<int> TakeSmallInt(Arguments& args, const std::string& name, bool& failed) {
-    const auto value = TakeInt(args, name, failed);
-    if (!value) return std::nullopt;
-    if (*value < INT_MIN || *value > INT_MAX) {
-        Fail(kExitUsage, "--" + name + " is out of range (got " + text::FormatInt(*value) + ")");
-        failed = true;
-        return std::nullopt;
-    }
-    return static_cast<int>(*value);
 }
 
 }  // namespace
@@ -201,75 +39,14 @@ int DesignCommand(int argc, char** argv) {
     if (!args.Positional().empty())
         return UsageError("unexpected word \"" + args.Positional()[0] + "\"");
 
-    const auto methodName = args.Take("method");
-    if (!methodName) return UsageError("missing --method");
-    const Method* method = FindByName(kMethods, *methodName);
-    if (method == nullptr) return UsageError("unknown method \"" + *methodName + "\"");
-
-    bool failed = false;
-    const auto taps = TakeSmallInt(args, "taps", failed);
-    const auto rate = TakeDouble(args, "rate", failed);
-    const auto edges = TakeList(args, "bands", failed);
-    const auto desired = TakeList(args, "desired", failed);
-    const auto weights = method->takesWeights ? TakeList(args, "weights", failed) : std::nullopt;
-    const auto type = method->takesType ? TakeSmallInt(args, "type", failed) : std::nullopt;
-    const auto windowName = args.Take("window");
-    const WindowName* window = windowName ? FindWindow(*windowName) : nullptr;
-    if (windowName && window == nullptr)
-        return UsageError("unknown window \"" + *windowName + "\"");
-    const bool needsAlpha = window != nullptr && WindowTakesAlpha(window->type);
-    const bool needsBeta = window != nullptr && WindowTakesBeta(window->type);
-    std::optional<double> alpha, beta;
-    if (needsAlpha) alpha = TakeDouble(args, "alpha", failed);
-    if (needsBeta) beta = TakeDouble(args, "beta", failed);
     const auto report = args.Take("report");
-    if (failed) return UsageError("");
-
-    const std::pair<const char*, bool> required[] = {
-        {"--taps", taps.has_value()},
-        {"--rate", rate.has_value()},
-        {"--bands", edges.has_value()},
-        {"--desired", desired.has_value()},
-    };
-    for (const auto& [name, present] : required) {
-        if (!present) return UsageError(std::string("missing ") + name);
-    }
-    if ((needsAlpha && !alpha) || (needsBeta && !beta))
-        return UsageError("--window " + *windowName + " needs" + (needsAlpha ? " --alpha" : "") +
-                          (needsBeta ? " --beta" : ""));
-    if (const auto unused = args.Unused(); !unused.empty())
-        return UsageError("option " + unused[0] + " is unknown or does not apply to --method " +
-                          method->name + (window ? " --window " + *windowName : ""));
-
-    BandLayout layout;
-    layout.taps = *taps;
-    layout.rate = *rate;
-    layout.edges = *edges;
-    layout.desired = *desired;
-    const std::size_t count = method->intervals ? edges->size() - 1 : edges->size() / 2;
-    const bool edgesFit = method->intervals ? edges->size() >= 2 : edges->size() % 2 == 0;
-    if (!edgesFit || desired->size() != count || (weights && weights->size() != count))
-        return UsageError(std::string(method->intervals ? "--bands needs K+1 interval edges"
-                                                        : "--bands needs two edges per band") +
-                          " and --desired and --weights one value per " +
-                          (method->intervals ? "interval" : "band"));
-    if (count > INT_MAX) return UsageError("--bands holds too many edges");
-    layout.count = static_cast<int>(count);
-    layout.weights = weights ? *weights : std::vector<double>(count, 1.0);
-    layout.type = type.value_or(1);
-
-    WND_PARAMS params;
-    params.Alpha = alpha.value_or(0.0);
-    params.Beta = beta.value_or(0.0);
-    if (!std::isfinite(params.Alpha) || !std::isfinite(params.Beta))
-        return Fail(kExitRejected, "window parameters must be finite numbers");
+    FirDesignOptions options;
+    std::string error;
+    if (!TakeFirDesignOptions(args, options, error)) return UsageError(error);
 
     CSymmetricFIRFilter filter;
-    if (!method->design(filter, layout)) return Fail(kExitRejected, RefusalReason(*method, layout));
-    if (window != nullptr) {
-        if (!filter.AddWindow(window->type, params))
-            return Fail(kExitRejected, "the " + *windowName + " window could not be applied");
-    }
+    std::string refusal;
+    if (!DesignFir(options, filter, refusal)) return Fail(kExitRejected, refusal);
     if (report) {
         if (!filter.WriteFilterReport(*report))
             return Fail(kExitRejected, "cannot write the report to \"" + *report + "\"");

@@ -1,14 +1,13 @@
 // filters spectrum --rate FS [FILE]: the amplitude spectrum of a list of samples.
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "app/arguments.h"
 #include "app/commands.h"
+#include "app/sample_text.h"
 #include "dsp/spectrum_analyzer.h"
 #include "platform/number_text.h"
 
@@ -23,9 +22,6 @@ constexpr const char* kUsage =
     "  one line per spectrum value: frequency in Hz and amplitude.\n"
     "  --rate FS  sample rate of the input in Hz";
 
-// The analyzer works on at most 2^26 samples (after stretching to a power of two).
-constexpr std::size_t kMaxSamples = std::size_t{1} << 26;
-
 int UsageError(const std::string& message) {
     if (!message.empty()) Fail(kExitUsage, message);
     std::fprintf(stderr, "usage: filters spectrum --rate FS [FILE] (filters spectrum --help)\n");
@@ -33,50 +29,6 @@ int UsageError(const std::string& message) {
 }
 
 std::string Number(double value) { return text::FormatGeneral(value, 9); }
-
-// The samples of a text, line by line, or the one-line reason it has none usable.
-struct Samples {
-    std::vector<float> values;
-    std::string error;
-};
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-Samples ReadSamples(std::istream& in) {
-    Samples result;
-    std::string text;
-    for (long long line = 1; std::getline(in, text); ++line) {
-        std::size_t i = 0;
-        while (i < text.size()) {
-            if (IsSpace(text[i])) {
-                ++i;
-                continue;
-            }
-            std::size_t end = i;
-            while (end < text.size() && !IsSpace(text[end])) ++end;
-            const std::string word = text.substr(i, end - i);
-            i = end;
-            const std::string where = "line " + text::FormatInt(line) + ": \"" + word + "\" ";
-            const auto value = text::ParseDouble(word);
-            if (!value) {
-                result.error = where + "is not a number";
-                return result;
-            }
-            const auto sample = static_cast<float>(*value);
-            if (!std::isfinite(sample)) {
-                result.error = where + "is not a finite single-precision sample";
-                return result;
-            }
-            if (result.values.size() == kMaxSamples) {
-                result.error = "too many samples (at most " + text::FormatInt(kMaxSamples) + ")";
-                return result;
-            }
-            result.values.push_back(sample);
-        }
-    }
-    if (in.bad()) result.error = "the input could not be read";
-    return result;
-}
 
 int Run(int argc, char** argv) {
     if (PrintHelpIfAsked(argc, argv, kUsage)) return kExitOk;
@@ -96,14 +48,7 @@ int Run(int argc, char** argv) {
                     "--rate must be a positive number of Hz (got " + Number(*rateValue) + ")");
 
     const std::string path = args.Positional().empty() ? "-" : args.Positional()[0];
-    Samples samples;
-    if (path == "-") {
-        samples = ReadSamples(std::cin);
-    } else {
-        std::ifstream file(path);
-        if (!file) return Fail(kExitRejected, "cannot open \"" + path + "\"");
-        samples = ReadSamples(file);
-    }
+    Samples samples = ReadSamplesFrom(path);
     if (!samples.error.empty()) return Fail(kExitRejected, samples.error);
     const std::size_t count = samples.values.size();
     if (count < 4)
