@@ -7,6 +7,8 @@
 #include <new>
 
 #include "manager/filter_factory.h"
+#include "manager/filter_set.h"
+#include "manager/settings_store.h"
 
 namespace filters::app {
 
@@ -60,6 +62,17 @@ FilterHandle OpenSettings(const std::string& path, MissingFile missing, std::str
     }
     filter->LoadSettings(copy.Path());  // complete or not: the caller checks what it needs
     return filter;
+}
+
+bool LoadFilterSet(const std::string& path, CFilterSet& set, bool& complete, std::string& error) {
+    const TempCopy copy(path);
+    CSettingsStore store;
+    if (!copy.Ok() || !store.SetFileName(copy.Path().c_str())) {
+        error = "cannot read the settings file \"" + path + "\"";
+        return false;
+    }
+    complete = set.Load(&store);
+    return true;
 }
 
 }  // namespace filters::app

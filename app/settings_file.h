@@ -6,6 +6,8 @@
 
 #include "app/filter_handle.h"
 
+class CFilterSet;
+
 namespace filters::app {
 
 // A private copy of a file in the temporary folder, removed with the object.
@@ -35,5 +37,10 @@ enum class MissingFile {
 // the current filter is designed). Null, with error set to a one-line message, when memory is
 // short or the file cannot be read.
 FilterHandle OpenSettings(const std::string& path, MissingFile missing, std::string& error);
+
+// Loads set from a private copy of the settings file; complete tells whether every value was
+// there (missing ones keep their defaults). False, with error set to a one-line message, when the
+// file cannot be read.
+bool LoadFilterSet(const std::string& path, CFilterSet& set, bool& complete, std::string& error);
 
 }  // namespace filters::app

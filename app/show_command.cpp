@@ -10,7 +10,6 @@
 #include "kinds/chebyshev_filter.h"
 #include "kinds/symmetric_fir_kind.h"
 #include "manager/filter_set.h"
-#include "manager/settings_store.h"
 #include "platform/number_text.h"
 
 namespace filters::app {
@@ -65,16 +64,10 @@ int ShowCommand(int argc, char** argv) {
     const auto settings = args.Take("settings");
     if (!settings || !args.Unused().empty() || !args.Positional().empty()) return Fail(kExitUsage, kUsage);
 
-    const TempCopy copy(*settings);
-    if (!copy.Ok()) return Fail(kExitRejected, "cannot read the settings file \"" + *settings + "\"");
     CFilterSet set;
     bool complete = false;
-    {
-        CSettingsStore store;
-        if (!store.SetFileName(copy.Path().c_str()))
-            return Fail(kExitRejected, "cannot read the settings file \"" + *settings + "\"");
-        complete = set.Load(&store);
-    }
+    std::string error;
+    if (!LoadFilterSet(*settings, set, complete, error)) return Fail(kExitRejected, error);
 
     const CFilterKind* kind = set.CurrentKind();
     if (kind == nullptr) return Fail(kExitRejected, "out of memory");

@@ -31,21 +31,9 @@ const QColor kGrid(222, 222, 222);
 const QColor kFrame(110, 110, 110);
 const QColor kText(50, 50, 50);
 
-// The tick values of an axis, snapped so that the tick at zero reads "0" and not "-0.000".
-std::vector<double> Ticks(const PlotAxis& axis) {
-    std::vector<double> ticks;
-    for (int k = 0; k < kMaxTicks; ++k) {
-        double value = axis.low + axis.step * k;
-        if (value > axis.high + axis.step * 1e-6) break;
-        if (std::abs(value) < axis.step * 1e-6) value = 0.0;
-        ticks.push_back(value);
-    }
-    return ticks;
-}
-
 double WidestLabel(const PlotAxis& axis, const QFontMetricsF& metrics) {
     double widest = 0.0;
-    for (const double tick : Ticks(axis)) widest = std::max(widest, metrics.horizontalAdvance(axis.Label(tick)));
+    for (const double tick : axis.Ticks()) widest = std::max(widest, metrics.horizontalAdvance(axis.Label(tick)));
     return widest;
 }
 
@@ -54,7 +42,20 @@ double Crisp(double coordinate) { return std::floor(coordinate) + 0.5; }
 
 }  // namespace
 
-PlotAxis PlotAxis::Fit(double min, double max, int maxTicks) {
+// Snapped so that the tick at zero reads "0" and not "-0.000".
+std::vector<double> PlotAxis::Ticks() const {
+    std::vector<double> ticks;
+    const double first = std::ceil(low / step - 1e-9);
+    for (int k = 0; k < kMaxTicks; ++k) {
+        double value = (first + k) * step;
+        if (value > high + step * 1e-6) break;
+        if (std::abs(value) < step * 1e-6) value = 0.0;
+        ticks.push_back(value);
+    }
+    return ticks;
+}
+
+PlotAxis PlotAxis::Fit(double min, double max, int maxTicks, bool tight) {
     if (!std::isfinite(min) || !std::isfinite(max)) min = 0.0, max = 1.0;
     if (max < min) std::swap(min, max);
     if (max == min) {
@@ -69,8 +70,8 @@ PlotAxis PlotAxis::Fit(double min, double max, int maxTicks) {
     const double normal = raw / magnitude;
     PlotAxis axis;
     axis.step = (normal <= 1.0 ? 1.0 : normal <= 2.0 ? 2.0 : normal <= 5.0 ? 5.0 : 10.0) * magnitude;
-    axis.low = std::floor(min / axis.step) * axis.step;
-    axis.high = std::ceil(max / axis.step) * axis.step;
+    axis.low = tight ? min : std::floor(min / axis.step) * axis.step;
+    axis.high = tight ? max : std::ceil(max / axis.step) * axis.step;
     if (!(axis.high > axis.low) || !std::isfinite(axis.high - axis.low) || !(axis.step > 0.0)) {
         axis.low = min;  // steps lost in rounding: plain ends, one step across
         axis.high = max;
@@ -136,10 +137,11 @@ PlotLayout CPlotPainter::LayoutIn(const QRectF& bounds) const {
     const double line = metrics.height();
     const double gap = 5.0;
     PlotLayout a;
-    const double top = bounds.top() + (m_valueUnit.isEmpty() ? line / 2 : line + 2);
-    const double bottom = bounds.bottom() - line - gap;
+    // The unit's line lies above the top value label, the frequency labels below the bottom one.
+    const double top = bounds.top() + (m_valueUnit.isEmpty() ? line / 2 + 1 : 1.5 * line + 3);
+    const double bottom = bounds.bottom() - 1.5 * line - 3;
     a.value = PlotAxis::Fit(yMin, yMax, static_cast<int>((bottom - top) / (2.2 * line)));
-    a.frequency = PlotAxis::Fit(xMin, xMax, static_cast<int>((bounds.width() - 60) / 70));
+    a.frequency = PlotAxis::Fit(xMin, xMax, static_cast<int>((bounds.width() - 60) / 55), true);
     const double firstX = metrics.horizontalAdvance(a.frequency.Label(a.frequency.low));
     const double lastX = metrics.horizontalAdvance(a.frequency.Label(a.frequency.high));
     const double left = bounds.left() + 2 +
@@ -148,7 +150,7 @@ PlotLayout CPlotPainter::LayoutIn(const QRectF& bounds) const {
                                   metrics.horizontalAdvance(m_valueUnit)});
     const double right = bounds.right() - std::max(lastX / 2 + 2, 8.0);
     a.data = QRectF(QPointF(left, top), QPointF(right, bottom));
-    a.frequency = PlotAxis::Fit(xMin, xMax, static_cast<int>(a.data.width() / 70));
+    a.frequency = PlotAxis::Fit(xMin, xMax, static_cast<int>(a.data.width() / 55), true);
     return a;
 }
 
@@ -171,8 +173,8 @@ void CPlotPainter::Paint(QPainter& painter, const QRectF& bounds) const {
     const auto mapY = [&](double v) { return data.bottom() - (v - y.low) * sy; };
 
     // Grid and labels. Frequency labels are thinned when they would run into each other.
-    const std::vector<double> xTicks = Ticks(x);
-    const std::vector<double> yTicks = Ticks(y);
+    const std::vector<double> xTicks = x.Ticks();
+    const std::vector<double> yTicks = y.Ticks();
     const double labelSpacing = x.step * sx;
     const int every = std::max(1, static_cast<int>(std::ceil((WidestLabel(x, metrics) + 8) / labelSpacing)));
     painter.setPen(QPen(kGrid, 0));
@@ -183,14 +185,14 @@ void CPlotPainter::Paint(QPainter& painter, const QRectF& bounds) const {
     for (std::size_t k = 0; k < xTicks.size(); k += every) {
         const QString label = x.Label(xTicks[k]);
         const double w = metrics.horizontalAdvance(label);
-        painter.drawText(QRectF(mapX(xTicks[k]) - w / 2 - 1, data.bottom() + 4, w + 2, line),
+        painter.drawText(QRectF(mapX(xTicks[k]) - w / 2 - 1, data.bottom() + line / 2 + 2, w + 2, line),
                          Qt::AlignCenter, label);
     }
     for (const double t : yTicks) {
         painter.drawText(QRectF(bounds.left(), mapY(t) - line / 2, data.left() - bounds.left() - 5, line),
                          Qt::AlignRight | Qt::AlignVCenter, y.Label(t));
     }
-    painter.drawText(QRectF(bounds.left() + 1, data.bottom() + 4, metrics.horizontalAdvance(kFrequencyUnit) + 2, line),
+    painter.drawText(QRectF(bounds.left() + 1, data.bottom() + line / 2 + 2, metrics.horizontalAdvance(kFrequencyUnit) + 2, line),
                      Qt::AlignLeft | Qt::AlignVCenter, kFrequencyUnit);
     if (!m_valueUnit.isEmpty())
         painter.drawText(QRectF(bounds.left() + 1, bounds.top() + 1, bounds.width() - 2, line),

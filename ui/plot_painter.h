@@ -28,8 +28,11 @@ struct PlotAxis {
     double high = 1.0;
     double step = 0.1;
     // Chooses round steps (1, 2 or 5 times a power of ten) giving at most about maxTicks ticks
-    // and a range that covers min .. max; a range of one value is widened around it.
-    static PlotAxis Fit(double min, double max, int maxTicks);
+    // and a range that covers min .. max, widened to whole steps unless tight; a range of one
+    // value is widened around it.
+    static PlotAxis Fit(double min, double max, int maxTicks, bool tight = false);
+    // The ticks: the multiples of step from low to high (at most a few hundred).
+    std::vector<double> Ticks() const;
     QString Label(double value) const;  // as many decimals as the step needs, '.' always
 };
 
