@@ -21,7 +21,7 @@
 #include "app/arguments.h"
 #include "app/fir_design_options.h"
 #include "app/gui/gui_commands.h"
-#include "app/gui/response_curves.h"
+#include "app/response_curves.h"
 #include "app/iir_options.h"
 #include "app/sample_text.h"
 #include "app/settings_file.h"
@@ -40,6 +40,8 @@ namespace {
 
 using namespace filters::ui;  // the window runner
 using app::Arguments;
+using app::Response;
+using app::ResponseCurve;
 using app::Fail;
 using app::kExitOk;
 using app::kExitRejected;
@@ -122,7 +124,7 @@ int BuildCurve(Arguments& args, PlotRequest& request) {
         if (!app::TakeFirDesignOptions(args, options, error)) return UsageError(error);
         CSymmetricFIRFilter filter;
         if (!app::DesignFir(options, filter, error)) return Fail(kExitRejected, error);
-        if (!FirResponse(filter, options.layout.rate, response, static_cast<int>(points.value_or(1000)), request.curve))
+        if (!app::FirResponse(filter, options.layout.rate, response, static_cast<int>(points.value_or(1000)), request.curve))
             return Fail(kExitRejected, "the response of this design could not be computed");
         return kExitOk;
     }
@@ -146,7 +148,7 @@ int BuildCurve(Arguments& args, PlotRequest& request) {
             designed = chebyshev->SetParamsAndSynthesize(rate, cutoff, order, level);
             kind = std::move(chebyshev);
         }
-        if (!designed || !KindResponse(*kind, response, request.curve))
+        if (!designed || !app::KindResponse(*kind, response, request.curve))
             return Fail(kExitRejected, "the filter could not be designed from these parameters");
         return kExitOk;
     }
@@ -158,7 +160,7 @@ int BuildCurve(Arguments& args, PlotRequest& request) {
         std::string error;
         if (!app::LoadFilterSet(path, set, complete, error)) return Fail(kExitRejected, error);
         const CFilterKind* kind = set.CurrentKind();
-        if (kind == nullptr || !KindResponse(*kind, response, request.curve))
+        if (kind == nullptr || !app::KindResponse(*kind, response, request.curve))
             return Fail(kExitRejected, "the current filter of \"" + path + "\" is not designed");
         return kExitOk;
     }
@@ -176,7 +178,7 @@ int BuildCurve(Arguments& args, PlotRequest& request) {
     app::Samples samples = app::ReadSamplesFrom(path);
     if (!samples.error.empty()) return Fail(kExitRejected, samples.error);
     std::string error;
-    if (!SpectrumCurve(std::move(samples.values), rateValue, response, request.curve, error))
+    if (!app::SpectrumCurve(std::move(samples.values), rateValue, response, request.curve, error))
         return Fail(kExitRejected, error);
     return kExitOk;
 }

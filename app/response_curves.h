@@ -1,4 +1,4 @@
-// The curves filters-gui plots, Qt-free: the responses of a FIR design or of a filter kind, and
+// The curves filters-gui plots: the responses of a FIR design or of a filter kind, and
 // the amplitude spectrum of a signal, each as values equally spaced over a span in Hz.
 #pragma once
 
@@ -8,7 +8,7 @@
 class CFIRFilter;
 class CFilterKind;
 
-namespace filters::gui {
+namespace filters::app {
 
 enum class Response {
     kMagnitude,   // linear
@@ -39,4 +39,4 @@ bool KindResponse(const CFilterKind& kind, Response response, ResponseCurve& cur
 bool SpectrumCurve(std::vector<float> samples, float rate, Response response, ResponseCurve& curve,
                    std::string& error);
 
-}  // namespace filters::gui
+}  // namespace filters::app

@@ -1,4 +1,4 @@
-#include "app/gui/response_curves.h"
+#include "app/response_curves.h"
 
 #include <cmath>
 #include <numbers>
@@ -8,7 +8,7 @@
 #include "kinds/filter_kind.h"
 #include "platform/number_text.h"
 
-namespace filters::gui {
+namespace filters::app {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -20,8 +20,10 @@ float Decibels(double magnitude) {
     return static_cast<float>(std::max(level, kDecibelFloor));
 }
 
-// A phase difference brought into -pi .. pi: the principal value wraps between neighbours.
-double Unwrapped(double difference) { return std::remainder(difference, kTwoPi); }
+// A phase difference between neighbouring frequencies brought into -pi/2 .. pi/2: phases are
+// known up to whole turns, and the kinds' section phases (arctangents) and a FIR filter's phase
+// at the zeros of its amplitude jump by half turns.
+double Unwrapped(double difference) { return std::remainder(difference, std::numbers::pi); }
 
 }  // namespace
 
@@ -64,11 +66,15 @@ bool KindResponse(const CFilterKind& kind, Response response, ResponseCurve& cur
     if (response == Response::kDecibels) {
         for (float& v : values) v = Decibels(v);
     } else if (response == Response::kGroupDelay) {
-        // Minus the phase slope between neighbouring points, placed half way between them.
+        // Minus the phase slope between neighbouring points, placed half way between them. Where
+        // the phase is undefined (a zero of the response) the delay holds its previous value.
         const double step = (static_cast<double>(to) - from) / static_cast<double>(values.size() - 1);
         std::vector<float> delay(values.size() - 1);
-        for (std::size_t i = 0; i + 1 < values.size(); ++i)
-            delay[i] = static_cast<float>(-Unwrapped(static_cast<double>(values[i + 1]) - values[i]) / (kTwoPi * step) * 1000.0);
+        float previous = 0.0f;
+        for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+            const double ms = -Unwrapped(static_cast<double>(values[i + 1]) - values[i]) / (kTwoPi * step) * 1000.0;
+            delay[i] = previous = std::isfinite(ms) ? static_cast<float>(ms) : previous;
+        }
         curve.values = std::move(delay);
         curve.from = from + step / 2;
         curve.to = to - step / 2;
@@ -101,4 +107,4 @@ bool SpectrumCurve(std::vector<float> samples, float rate, Response response, Re
     return true;
 }
 
-}  // namespace filters::gui
+}  // namespace filters::app
