@@ -58,10 +58,15 @@ std::vector<double> PlotAxis::Ticks() const {
 PlotAxis PlotAxis::Fit(double min, double max, int maxTicks, bool tight) {
     if (!std::isfinite(min) || !std::isfinite(max)) min = 0.0, max = 1.0;
     if (max < min) std::swap(min, max);
-    if (max == min) {
-        const double pad = min == 0.0 ? 1.0 : std::abs(min) * 0.1;
-        min -= pad;
-        max += pad;
+    // A spread of less than a ten-thousandth of the values is what single-precision curves carry
+    // as rounding noise after a little arithmetic (a delay from phase differences), not a shape to
+    // magnify: such a range counts as one value.
+    const double largest = std::max(std::abs(min), std::abs(max));
+    if (max / 2 - min / 2 <= largest * 0.5e-4) {
+        const double middle = min / 2 + max / 2;
+        const double pad = middle == 0.0 ? 1.0 : std::abs(middle) * 0.1;
+        min = middle - pad;
+        max = middle + pad;
     }
     maxTicks = std::clamp(maxTicks, 1, 50);
     // Halves first: the difference of two large finite values may not be finite.
@@ -213,9 +218,12 @@ void CPlotPainter::PaintCurve(QPainter& painter, const Curve& curve, const QRect
     const double sy = data.height() / (y.high - y.low);
     const auto mapX = [&](double hz) { return data.left() + (hz - x.low) * sx; };
     const auto mapY = [&](double v) { return data.bottom() - (v - y.low) * sy; };
-    QPen pen(curve.style.color, curve.style.width);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    QPen pen(curve.style.color, std::max(curve.style.width, 1.0));
+    pen.setCosmetic(true);
+    if (curve.style.width > 1.0) {
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
     painter.setPen(pen);
 
     const std::size_t n = curve.values.size();

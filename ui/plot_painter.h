@@ -19,7 +19,7 @@ namespace filters::ui {
 // How one curve looks.
 struct PlotStyle {
     QColor color{0, 70, 200};
-    double width = 1.5;  // pixels
+    double width = 1.0;  // pixels; 1 or less draws a one-pixel line, many times faster than wider ones
 };
 
 // One scale of the plot: the values low .. high with a tick every step.
@@ -28,8 +28,8 @@ struct PlotAxis {
     double high = 1.0;
     double step = 0.1;
     // Chooses round steps (1, 2 or 5 times a power of ten) giving at most about maxTicks ticks
-    // and a range that covers min .. max, widened to whole steps unless tight; a range of one
-    // value is widened around it.
+    // and a range that covers min .. max, widened to whole steps unless tight. A range of one
+    // value, or one that single precision cannot tell from one, is widened around its middle.
     static PlotAxis Fit(double min, double max, int maxTicks, bool tight = false);
     // The ticks: the multiples of step from low to high (at most a few hundred).
     std::vector<double> Ticks() const;

@@ -17,7 +17,7 @@ class QAction;
 // How a graphical object is drawn; a default-constructed record gives the plotter's defaults.
 struct PL_GRAPHIC_ATTRIBUTES {
     QColor color{0, 70, 200};
-    double width = 1.5;  // pixels
+    double width = 1.0;  // pixels
 };
 
 class IPlotter : public QWidget {

@@ -71,6 +71,15 @@ private slots:
         QVERIFY((axis.high - axis.low) / axis.step <= 13.0);
     }
 
+    // A delay of 16 ms computed with rounding noise is drawn as the level it is, not magnified.
+    void RoundingNoiseIsNotMagnified() {
+        const PlotAxis axis = PlotAxis::Fit(15.9999, 16.001, 6);
+        QVERIFY(axis.low <= 15.0 && axis.high >= 17.0);
+        QCOMPARE(axis.Label(16.0), QStringLiteral("16"));
+        const PlotAxis small = PlotAxis::Fit(0.0, 1e-6, 6);  // a real spread near zero keeps its scale
+        QVERIFY(small.high - small.low < 1e-5);
+    }
+
     void NonFiniteEndsGiveTheUnitRange() {
         const PlotAxis axis = PlotAxis::Fit(std::nan(""), 3.0, 5);
         QCOMPARE(axis.low, 0.0);
