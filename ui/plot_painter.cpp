@@ -170,6 +170,13 @@ void CPlotPainter::Paint(QPainter& painter, const QRectF& bounds) const {
         painter.restore();
         return;  // too small to show anything readable
     }
+    if (m_curves.empty()) {  // nothing to scale: an empty frame
+        painter.setPen(QPen(kFrame, 0));
+        painter.drawRect(QRectF(QPointF(Crisp(data.left()), Crisp(data.top())),
+                                QPointF(Crisp(data.right()), Crisp(data.bottom()))));
+        painter.restore();
+        return;
+    }
     painter.setFont(m_font);
     const QFontMetricsF metrics(m_font);
     const double sx = data.width() / (x.high - x.low);

@@ -65,7 +65,7 @@ public:
     // their labels and units.
     PlotLayout LayoutIn(const QRectF& bounds) const;
 
-    // Paints the whole plot into bounds (background included).
+    // Paints the whole plot into bounds (background included); without curves an empty frame.
     void Paint(QPainter& painter, const QRectF& bounds) const;
     // The frequency under pos, and the first curve's value at the nearest point; false when pos is
     // outside the data rectangle or there is no curve.
