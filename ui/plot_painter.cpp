@@ -40,6 +40,10 @@ double WidestLabel(const PlotAxis& axis, const QFontMetricsF& metrics) {
 // Whole pixels plus a half: one-pixel lines then cover one pixel row or column exactly.
 double Crisp(double coordinate) { return std::floor(coordinate) + 0.5; }
 
+QRectF CrispRect(const QRectF& r) {
+    return QRectF(QPointF(Crisp(r.left()), Crisp(r.top())), QPointF(Crisp(r.right()), Crisp(r.bottom())));
+}
+
 }  // namespace
 
 // Snapped so that the tick at zero reads "0" and not "-0.000".
@@ -172,22 +176,19 @@ void CPlotPainter::Paint(QPainter& painter, const QRectF& bounds) const {
     }
     if (m_curves.empty()) {  // nothing to scale: an empty frame
         painter.setPen(QPen(kFrame, 0));
-        painter.drawRect(QRectF(QPointF(Crisp(data.left()), Crisp(data.top())),
-                                QPointF(Crisp(data.right()), Crisp(data.bottom()))));
+        painter.drawRect(CrispRect(data));
         painter.restore();
         return;
     }
     painter.setFont(m_font);
     const QFontMetricsF metrics(m_font);
-    const double sx = data.width() / (x.high - x.low);
-    const double sy = data.height() / (y.high - y.low);
-    const auto mapX = [&](double hz) { return data.left() + (hz - x.low) * sx; };
-    const auto mapY = [&](double v) { return data.bottom() - (v - y.low) * sy; };
+    const auto mapX = [&layout](double hz) { return layout.X(hz); };
+    const auto mapY = [&layout](double v) { return layout.Y(v); };
 
     // Grid and labels. Frequency labels are thinned when they would run into each other.
     const std::vector<double> xTicks = x.Ticks();
     const std::vector<double> yTicks = y.Ticks();
-    const double labelSpacing = x.step * sx;
+    const double labelSpacing = x.step * data.width() / (x.high - x.low);
     const int every = std::max(1, static_cast<int>(std::ceil((WidestLabel(x, metrics) + 8) / labelSpacing)));
     painter.setPen(QPen(kGrid, 0));
     for (const double t : xTicks) painter.drawLine(QPointF(Crisp(mapX(t)), data.top()), QPointF(Crisp(mapX(t)), data.bottom()));
@@ -210,21 +211,18 @@ void CPlotPainter::Paint(QPainter& painter, const QRectF& bounds) const {
         painter.drawText(QRectF(bounds.left() + 1, bounds.top() + 1, bounds.width() - 2, line),
                          Qt::AlignLeft | Qt::AlignVCenter, m_valueUnit);
     painter.setPen(QPen(kFrame, 0));
-    painter.drawRect(QRectF(QPointF(Crisp(data.left()), Crisp(data.top())),
-                            QPointF(Crisp(data.right()), Crisp(data.bottom()))));
+    painter.drawRect(CrispRect(data));
 
     painter.setClipRect(data.adjusted(-2, -2, 2, 2));
     painter.setRenderHint(QPainter::Antialiasing, true);
-    for (const Curve& curve : m_curves) PaintCurve(painter, curve, data, x, y);
+    for (const Curve& curve : m_curves) PaintCurve(painter, curve, layout);
     painter.restore();
 }
 
-void CPlotPainter::PaintCurve(QPainter& painter, const Curve& curve, const QRectF& data,
-                              const PlotAxis& x, const PlotAxis& y) const {
-    const double sx = data.width() / (x.high - x.low);
-    const double sy = data.height() / (y.high - y.low);
-    const auto mapX = [&](double hz) { return data.left() + (hz - x.low) * sx; };
-    const auto mapY = [&](double v) { return data.bottom() - (v - y.low) * sy; };
+void CPlotPainter::PaintCurve(QPainter& painter, const Curve& curve, const PlotLayout& layout) {
+    const QRectF& data = layout.data;
+    const auto mapX = [&layout](double hz) { return layout.X(hz); };
+    const auto mapY = [&layout](double v) { return layout.Y(v); };
     QPen pen(curve.style.color, std::max(curve.style.width, 1.0));
     pen.setCosmetic(true);
     if (curve.style.width > 1.0) {

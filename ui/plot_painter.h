@@ -41,6 +41,9 @@ struct PlotLayout {
     QRectF data;  // the rectangle of the curves, inside the labels
     PlotAxis frequency;
     PlotAxis value;
+    // Where a frequency (Hz) and a value lie across and up the data rectangle.
+    double X(double hz) const { return data.left() + (hz - frequency.low) * data.width() / (frequency.high - frequency.low); }
+    double Y(double v) const { return data.bottom() - (v - value.low) * data.height() / (value.high - value.low); }
 };
 
 class CPlotPainter {
@@ -82,8 +85,7 @@ private:
         double to = 0.0;
         PlotStyle style;
     };
-    void PaintCurve(QPainter& painter, const Curve& curve, const QRectF& data, const PlotAxis& x,
-                    const PlotAxis& y) const;
+    static void PaintCurve(QPainter& painter, const Curve& curve, const PlotLayout& layout);
 
     std::vector<Curve> m_curves;
     QString m_valueUnit;
