@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "manager/filter_set.h"
 #include "platform/number_text.h"
@@ -10,6 +11,17 @@ namespace filters::app {
 namespace {
 
 constexpr int kMaxIirOrder = 64;
+
+// The IIR kinds by their option names, and the option that gives each its level in dB.
+struct IirKindName {
+    const char* name;
+    int kind;
+    const char* levelName;
+};
+const IirKindName kKinds[] = {
+    {"butterworth", CFilterSet::kButterworth, "attenuation"},
+    {"chebyshev", CFilterSet::kChebyshev, "ripple"},
+};
 
 std::string Num(double value) { return text::FormatGeneral(value, 10); }
 
@@ -26,26 +38,24 @@ bool TakeIirDesignOptions(Arguments& args, IirDesignOptions& options, std::strin
     const auto ripple = TakeDouble(args, "ripple", bad);
     if (bad || !kind || !rate || !cutoff || !order || !args.Unused().empty()) return false;
 
-    if (*kind == "butterworth") {
-        if (!attenuation || ripple) {
-            error = "butterworth takes --attenuation";
-            return false;
-        }
-        options.kind = CFilterSet::kButterworth;
-        options.levelName = "attenuation";
-        options.level = *attenuation;
-    } else if (*kind == "chebyshev") {
-        if (!ripple || attenuation) {
-            error = "chebyshev takes --ripple";
-            return false;
-        }
-        options.kind = CFilterSet::kChebyshev;
-        options.levelName = "ripple";
-        options.level = *ripple;
-    } else {
+    const IirKindName* named = nullptr;
+    for (const IirKindName& k : kKinds) {
+        if (*kind == k.name) named = &k;
+    }
+    if (named == nullptr) {
         error = "--kind must be butterworth or chebyshev (got \"" + *kind + "\")";
         return false;
     }
+    const bool attenuates = named->levelName == std::string_view("attenuation");
+    const std::optional<double>& level = attenuates ? attenuation : ripple;
+    const std::optional<double>& other = attenuates ? ripple : attenuation;
+    if (!level || other) {
+        error = std::string(named->name) + " takes --" + named->levelName;
+        return false;
+    }
+    options.kind = named->kind;
+    options.levelName = named->levelName;
+    options.level = *level;
     options.rate = *rate;
     options.cutoff = *cutoff;
     options.order = *order;
