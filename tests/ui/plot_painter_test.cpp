@@ -175,6 +175,19 @@ private slots:
         QVERIFY(CurvePixels(image, QRect(data.center().x() - 3, data.top() - 2, 7, 6)) > 0);
     }
 
+    // A window shrunk to almost nothing paints its background and asks for no scale.
+    void TinyAreasPaintWithoutCurves() {
+        const std::vector<float> values = Ramp(1000, 1.0f, 0.0f);
+        CPlotPainter plot;
+        QVERIFY(plot.AddCurve(values.data(), values.size(), 0.0, 500.0));
+        for (const QSize size : {QSize(1, 1), QSize(12, 8), QSize(60, 30)}) {
+            const QImage image = Render(plot, size);
+            QCOMPARE(CurvePixels(image, image.rect()), 0);
+            double hz = 0.0, value = 0.0;
+            QVERIFY(!plot.ReadingAt(QRectF(QPointF(0, 0), QSizeF(size)), QPointF(0.5, 0.5), hz, value));
+        }
+    }
+
     void ReadingGivesFrequencyAndNearestValue() {
         const std::vector<float> values = Ramp(501, 0.0f, 500.0f);  // value == frequency
         CPlotPainter plot;
