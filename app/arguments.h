@@ -22,6 +22,8 @@ public:
 
     // The value of --name, and marks it used. nullopt when absent.
     std::optional<std::string> Take(const std::string& name);
+    // Whether --name was given, without marking it used.
+    bool Has(const std::string& name) const { return m_options.count(name) != 0; }
     const std::vector<std::string>& Positional() const { return m_positional; }
     // Options given but never taken (misspelt or not for this command), for the usage error.
     std::vector<std::string> Unused() const;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/arguments.h"
-#include "app/fir_design_options.h"
+#include "app/design_options.h"
 #include "app/gui/gui_commands.h"
 #include "app/gui/screenshot.h"
 #include "dsp/design/symmetric_fir_filter.h"
@@ -18,8 +18,11 @@ using filters::app::kExitRejected;
 using filters::app::kExitUsage;
 
 constexpr const char* kUsage =
-    "usage: filters-gui report " FILTERS_FIR_DESIGN_OPTIONS " [--output FILE]\n" FILTERS_FIR_DESIGN_HELP
-    "\n  --output: save there without asking (needed when no display is usable)";
+    "usage: filters-gui report --method M --taps N --rate FS --bands LIST --desired LIST\n"
+    "         [--weights LIST] [--type T] [--window NAME --alpha A --beta B] [--output FILE]\n"
+    "Designs like \"filters design\" (filters design --help explains the design options) and saves\n"
+    "the filter's report where the save dialog is told.\n"
+    "  --output FILE   save there without asking (needed when no display is usable)";
 constexpr const char* kUsageLine =
     "usage: filters-gui report --method M --taps N --rate FS --bands LIST --desired LIST"
     " [options] (filters-gui report --help)";
@@ -44,14 +47,11 @@ bool RememberChoice(const filters::files::SaveRequest& request, std::string& pat
 int RunReportCommand(int argc, char** argv) {
     if (filters::app::PrintHelpIfAsked(argc, argv, kUsage)) return kExitOk;
     filters::app::Arguments args;
-    if (!args.Parse(argc, argv)) {
-        filters::app::Fail(kExitUsage, args.Error());
-        std::fprintf(stderr, "%s\n", kUsageLine);
-        return kExitUsage;
-    }
+    if (!args.Parse(argc, argv)) return filters::app::UsageError(args.Error(), kUsageLine);
     g_fixedPath = args.Take("output");
     CSymmetricFIRFilter filter;
-    if (const int code = filters::app::DesignFromOptions(args, filter, kUsageLine); code != kExitOk)
+    double rate = 0.0;
+    if (const int code = filters::app::DesignFromOptions(args, filter, rate, kUsageLine); code != kExitOk)
         return code;
     if (!g_fixedPath && GuiRunsOffscreen() && !ScreenshotArmed())
         return filters::app::Fail(kExitUsage, "no display to ask where to save: give --output FILE");

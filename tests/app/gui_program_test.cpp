@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "support/run_program.h"
+#include "support/host_runner.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -18,7 +18,7 @@ constexpr const char* kDesign =
     " --method remez --taps 31 --rate 1000 --bands '0 100 150 500' --desired '1 0'";
 
 // No display of any kind: the program must choose offscreen itself.
-filters::testing::ProgramResult RunGui(const std::string& arguments) {
+filters::testing::HostResult RunGui(const std::string& arguments) {
     return RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(FILTERS_GUI) +
                       " " + arguments);
 }
@@ -52,7 +52,7 @@ TEST(GuiProgram, ReportRefusesWhatItCannotDo) {
     r = RunGui("report --method remez --taps 1 --rate 1000 --bands '0 100 150 500' --desired '1 0' --output " +
                dir.File("x.txt"));
     EXPECT_EQ(r.code, 2) << r.out;
-    EXPECT_NE(r.out.find("filters-gui: taps must be at least 2"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("filters-gui: --taps must be 2 to 8192, for remez (got 1)"), std::string::npos) << r.out;
     r = RunGui("report --taps 31");
     EXPECT_EQ(r.code, 64) << r.out;
     EXPECT_NE(r.out.find("missing --method"), std::string::npos) << r.out;

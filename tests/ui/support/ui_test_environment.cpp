@@ -31,21 +31,25 @@ void PrepareUiTestProcess() {
     ::setenv("LC_ALL", "ru_RU.UTF-8", 1);
 }
 
-int RunUiTests(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
+int RunInUiApplication(int argc, char** argv, const std::function<int()>& tests) {
     int result = 0;
     {
         QApplication application(argc, argv);
         QApplication::setApplicationDisplayName(QStringLiteral("filters-ui-test"));
         ui::InstallFontSubstitutions();
         ui::InstallUserInterface();
-        result = RUN_ALL_TESTS();
+        result = tests();
     }
     if (!g_runtimeDir.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(g_runtimeDir, ignored);
     }
     return result;
+}
+
+int RunUiTests(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RunInUiApplication(argc, argv, [] { return RUN_ALL_TESTS(); });
 }
 
 ModalAnswerer::ModalAnswerer(std::function<void(QWidget*)> answer, int watchdogMs)

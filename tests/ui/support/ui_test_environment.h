@@ -16,7 +16,10 @@ namespace filters::testing {
 // Sets the environment; call first thing in main, before any Qt object exists.
 void PrepareUiTestProcess();
 
-// Makes the QApplication and runs the GoogleTest cases; the exit code.
+// Makes the QApplication (fonts substituted, the library's windows installed), runs tests in it
+// and removes the runtime directory; tests' result is the exit code.
+int RunInUiApplication(int argc, char** argv, const std::function<int()>& tests);
+// The GoogleTest cases in that application.
 int RunUiTests(int argc, char** argv);
 
 // Answers the next modal window that appears (a timer polls the active modal widget; nothing
@@ -38,3 +41,13 @@ private:
 };
 
 }  // namespace filters::testing
+
+// main of a QtTest window test: the slots of one TestObject in that application.
+#define FILTERS_UI_QTEST_MAIN(TestObject)                                          \
+    int main(int argc, char** argv) {                                              \
+        filters::testing::PrepareUiTestProcess();                                  \
+        return filters::testing::RunInUiApplication(argc, argv, [&argc, &argv] { \
+            TestObject test;                                                       \
+            return QTest::qExec(&test, argc, argv);                                \
+        });                                                                        \
+    }
