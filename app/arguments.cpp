@@ -115,9 +115,23 @@ bool PrintHelpIfAsked(int argc, char** argv, const char* usage) {
     return false;
 }
 
+namespace {
+
+const char* g_programName = "filters";
+
+}  // namespace
+
 int Fail(int code, const std::string& message) {
-    std::fprintf(stderr, "filters: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", g_programName, message.c_str());
     return code;
+}
+
+void Warn(const std::string& message) {
+    std::fprintf(stderr, "%s: warning: %s\n", g_programName, message.c_str());
+}
+
+void SetProgramName(const char* name) {
+    g_programName = name;
 }
 
 std::string Shown(std::string_view word) {

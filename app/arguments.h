@@ -24,6 +24,8 @@ public:
     std::optional<std::string> Take(const std::string& name);
     // The value of --name without marking it used; null when absent.
     const std::string* Peek(const std::string& name) const;
+    // Whether --name was given, without marking it used.
+    bool Has(const std::string& name) const { return m_options.count(name) != 0; }
     const std::vector<std::string>& Positional() const { return m_positional; }
     // Options given but never taken (misspelt or not for this command), for the usage error.
     std::vector<std::string> Unused() const;
@@ -40,8 +42,12 @@ private:
 // Checked before parsing, since --help takes no value.
 bool PrintHelpIfAsked(int argc, char** argv, const char* usage);
 
-// Prints "filters: <message>" on standard error and returns code.
+// Prints "<program>: <message>" on standard error and returns code.
 int Fail(int code, const std::string& message);
+// Prints "<program>: warning: <message>" on standard error; the command goes on.
+void Warn(const std::string& message);
+// The program name Fail and Warn print; "filters" unless set.
+void SetProgramName(const char* name);
 
 // A word from the user as a message shows it: in double quotes, at most kShownChars characters,
 // control characters, DEL and bytes that are not UTF-8 written as \xNN, and "..." when cut. So a

@@ -14,10 +14,9 @@
 #include "app/design_methods.h"
 #include "app/help_texts.h"
 #include "app/host_limits.h"
+#include "app/iir_options.h"
 #include "app/settings_file.h"
 #include "app/window_names.h"
-#include "kinds/butterworth_filter.h"
-#include "kinds/chebyshev_filter.h"
 #include "kinds/symmetric_fir_kind.h"
 #include "manager/filter_set.h"
 #include "platform/number_text.h"
@@ -95,58 +94,15 @@ int ConfigureIirCommand(int argc, char** argv) {
     if (PrintHelpIfAsked(argc, argv, kConfigureIirHelp)) return kExitOk;
     Arguments args;
     if (!args.Parse(argc, argv)) return Fail(kExitUsage, args.Error() + "\n" + kConfigureIirUsage);
-    OptionReader options(args);
-    const auto settings = options.Text("settings");
-    const auto kind = options.Text("kind");
-    const auto rate = options.Positive("rate", kMaxRate, " Hz");
-    const auto order = options.Int("order", 1, kMaxIirOrder);
-    const auto attenuation = options.Positive("attenuation", kMaxLevelDb, " dB");
-    const auto ripple = options.Positive("ripple", kMaxLevelDb, " dB");
-    // The cut-off's bound is the rate's half: read once the rate is known.
-    const auto cutoff = rate ? options.Double("cutoff", 0.0, *rate / 2, " Hz (rate/2)") : options.Double("cutoff");
-    if (options.Failed()) return options.Code();
-    if (!settings || !kind || !rate || !cutoff || !order || !args.Unused().empty() || !args.Positional().empty())
-        return Fail(kExitUsage, kConfigureIirUsage);
-
-    int index = CFilterSet::kButterworth;
-    std::optional<double> fourth = attenuation;
-    if (*kind == "butterworth") {
-        if (!attenuation || ripple) return Fail(kExitUsage, "butterworth takes --attenuation\n" + std::string(kConfigureIirUsage));
-    } else if (*kind == "chebyshev") {
-        if (!ripple || attenuation) return Fail(kExitUsage, "chebyshev takes --ripple\n" + std::string(kConfigureIirUsage));
-        index = CFilterSet::kChebyshev;
-        fourth = ripple;
-    } else {
-        return Fail(kExitUsage, "--kind must be butterworth or chebyshev (got " + Shown(*kind) + ")");
-    }
+    const auto settings = args.Take("settings");
+    IirDesign design;
+    if (const int code = ReadIirOptions(args, design, kConfigureIirUsage); code != kExitOk) return code;
+    if (!settings) return Fail(kExitUsage, kConfigureIirUsage);
 
     std::string error;
     CFilterSet set;
     if (!OpenForChange(*settings, set, error)) return Fail(kExitRejected, error);
-    const auto frate = static_cast<float>(*rate);
-    const auto fcutoff = static_cast<float>(*cutoff);
-    const int n = static_cast<int>(*order);
-    const auto level = static_cast<float>(*fourth);
-    if (set.KindAt(index) == nullptr) return Fail(kExitRejected, "out of memory");
-    set.SetSampleRate(frate);
-    set.SetCurrentIndex(index);
-    const bool designed =
-        index == CFilterSet::kButterworth
-            ? static_cast<CButterworthFilter*>(set.KindAt(index))->SetParamsAndSynthesize(frate, fcutoff, n, level)
-            : static_cast<CChebyshevFilter*>(set.KindAt(index))->SetParamsAndSynthesize(frate, fcutoff, n, level);
-    if (!designed) {
-        const int upTo = n - 1;
-        const int highest = index == CFilterSet::kButterworth
-                                ? CButterworthFilter::HighestUsableOrder(frate, fcutoff, level, upTo)
-                                : CChebyshevFilter::HighestUsableOrder(frate, fcutoff, level, upTo);
-        if (highest >= 1 && highest < n)
-            return Fail(kExitRejected, "--order " + std::to_string(n) + " is too high for a cut-off of " +
-                                           text::FormatGeneral(*cutoff, 6) + " Hz at " +
-                                           text::FormatGeneral(*rate, 6) +
-                                           " Hz: the float sections would overflow; at most " +
-                                           std::to_string(highest));
-        return Fail(kExitRejected, "the filter could not be designed from these parameters");
-    }
+    if (const std::string problem = DesignIir(set, design); !problem.empty()) return Fail(kExitRejected, problem);
     return Save(set, *settings);
 }
 

@@ -1,153 +1,37 @@
 // filters design: one linear-phase FIR design by a chosen method, optionally windowed, printed as
-// coefficients (one per line, 17 significant digits) or written as a filter report.
-#include <cfloat>
-#include <climits>
-#include <cmath>
+// coefficients (17 significant digits, as text, CSV, JSON or a C header) or written as a filter
+// report.
 #include <cstdio>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/arguments.h"
-#include "app/auto_taps.h"
 #include "app/coefficient_formats.h"
 #include "app/commands.h"
-#include "app/design_methods.h"
+#include "app/design_options.h"
 #include "app/help_texts.h"
-#include "app/host_limits.h"
-#include "app/window_names.h"
 #include "dsp/design/symmetric_fir_filter.h"
 #include "platform/number_text.h"
 
 namespace filters::app {
-namespace {
-
-// The message (when there is one) and a short usage line on standard error; exit code 64.
-int UsageError(const std::string& message) {
-    if (!message.empty()) Fail(kExitUsage, message);
-    std::fprintf(stderr, "%s\n", kDesignUsage);
-    return kExitUsage;
-}
-
-}  // namespace
 
 int DesignCommand(int argc, char** argv) {
     if (PrintHelpIfAsked(argc, argv, kDesignHelp)) return kExitOk;
     Arguments args;
-    if (!args.Parse(argc, argv)) return UsageError(args.Error());
-    if (!args.Positional().empty()) return UsageError("unexpected word " + Shown(args.Positional()[0]));
-
-    const auto methodName = args.Take("method");
-    if (!methodName) return UsageError("missing --method");
-    const DesignMethod* method = FindDesignMethod(*methodName);
-    if (method == nullptr)
-        return UsageError("--method must be " + DesignMethodNames(false) + " (got " + Shown(*methodName) + ")");
-
-    OptionReader options(args);
-    const TapRange& tapRange = *TapRangeOf(method->name);
-    // "--taps auto": the fewest Remez taps that reach --ripple and --attenuation.
-    const std::string* tapsText = args.Peek("taps");
-    const bool autoTaps = tapsText != nullptr && *tapsText == "auto";
-    if (autoTaps && std::string_view(method->name) != "remez")
-        return UsageError("--taps auto is for --method remez");
-    std::optional<long long> taps;
-    std::optional<double> ripple, attenuation;
-    if (autoTaps) {
-        args.Take("taps");
-        taps = 0;
-        ripple = options.Double("ripple", DBL_MIN, kMaxLevelDb, " dB");
-        attenuation = options.Double("attenuation", DBL_MIN, kMaxLevelDb, " dB");
-    } else {
-        taps = options.Int("taps", tapRange.low, tapRange.high, TapsRule(*method));
-    }
-    const auto rate = options.Positive("rate", kMaxRate, " Hz");
-    const auto edges = options.List("bands");
-    const auto desired = options.List("desired");
-    const auto weights = method->takesWeights ? options.List("weights") : std::nullopt;
-    const auto type = method->takesType ? options.Int("type", 1, kMaxDesignType) : std::nullopt;
-    const auto windowName = args.Take("window");
-    const WindowName* window = windowName ? FindWindow(*windowName) : nullptr;
-    if (!options.Failed() && windowName && window == nullptr)
-        return UsageError("--window must be " + WindowNameList() + " (got " + Shown(*windowName) + ")");
-    const bool needsAlpha = window != nullptr && WindowTakesAlpha(window->type);
-    const bool needsBeta = window != nullptr && WindowTakesBeta(window->type);
-    std::optional<double> alpha, beta;
-    if (needsAlpha) alpha = options.Double("alpha", -DBL_MAX, DBL_MAX, "");
-    if (needsBeta) beta = options.Double("beta", -DBL_MAX, DBL_MAX, "");
+    if (!args.Parse(argc, argv)) return UsageError(args.Error(), kDesignUsage);
     const auto report = args.Take("report");
     const auto formatName = args.Take("format");
     const auto format = FindCoefficientFormat(formatName.value_or("text"));
-    if (options.Failed()) return options.Code();
     if (!format)
         return UsageError(std::string("--format must be ") + kCoefficientFormatNames + " (got " +
-                          Shown(*formatName) + ")");
-    if (report && formatName) return UsageError("--report writes the report: it takes no --format");
-
-    const std::pair<const char*, bool> required[] = {
-        {"--taps", taps.has_value()},
-        {"--rate", rate.has_value()},
-        {"--bands", edges.has_value()},
-        {"--desired", desired.has_value()},
-        {"--ripple", !autoTaps || ripple.has_value()},
-        {"--attenuation", !autoTaps || attenuation.has_value()},
-    };
-    for (const auto& [name, present] : required) {
-        if (!present) return UsageError(std::string("missing ") + name);
-    }
-    if ((needsAlpha && !alpha) || (needsBeta && !beta))
-        return UsageError("--window " + *windowName + " needs" + (needsAlpha ? " --alpha" : "") +
-                          (needsBeta ? " --beta" : ""));
-    if (const auto unused = args.Unused(); !unused.empty())
-        return UsageError("option " + Shown(unused[0]) + " is unknown or does not apply to --method " +
-                          method->name + (window ? " --window " + *windowName : ""));
-
-    BandLayout layout;
-    layout.taps = static_cast<int>(*taps);
-    layout.rate = *rate;
-    layout.edges = *edges;
-    layout.desired = *desired;
-    const std::size_t count = method->intervals ? edges->size() - 1 : edges->size() / 2;
-    const bool edgesFit = method->intervals ? edges->size() >= 2 : edges->size() % 2 == 0;
-    if (!edgesFit || desired->size() != count || (weights && weights->size() != count))
-        return UsageError(std::string(method->intervals ? "--bands needs K+1 interval edges"
-                                                        : "--bands needs two edges per band") +
-                          " and --desired and --weights one value per " +
-                          (method->intervals ? "interval" : "band"));
-    if (count > INT_MAX) return UsageError("--bands holds too many edges");
-    layout.count = static_cast<int>(count);
-    layout.weights = weights ? *weights : std::vector<double>(count, 1.0);
-    layout.type = static_cast<int>(type.value_or(1));
-    if (autoTaps) layout.taps = TapRangeOf(method->name)->high;  // checked as the largest count tried
-
-    // Every refusal the host can name comes before the design's work.
-    if (const std::string problem = LayoutProblem(*method, layout); !problem.empty())
-        return Fail(kExitRejected, problem);
+                              Shown(*formatName) + ")",
+                          kDesignUsage);
+    if (report && formatName) return UsageError("--report writes the report: it takes no --format", kDesignUsage);
     CSymmetricFIRFilter filter;
-    if (autoTaps) {
-        const AutoTaps chosen = DesignWithFewestTaps(layout, weights.has_value(), *ripple, *attenuation, filter);
-        if (chosen.taps == 0) return Fail(kExitRejected, chosen.problem);
-        layout.weights = chosen.weights;
-        std::fprintf(stderr, "filters: %d taps (estimate %d): ripple %s dB, attenuation %s dB\n", chosen.taps,
-                     chosen.estimate, text::FormatGeneral(chosen.achieved.rippleDb, 4).c_str(),
-                     text::FormatGeneral(chosen.achieved.attenuationDb, 4).c_str());
-    } else if (!method->design(filter, layout)) {
-        return Fail(kExitRejected, DesignFailure(*method));
-    }
-    if (REMEZ_OUTCOME outcome; filter.GetRemezOutcome(outcome) && !outcome.Converged)
-        std::fprintf(stderr,
-                     "filters: warning: the Remez exchange did not converge in %d iterations: "
-                     "the largest weighted error is %s against a ripple of %s; the design is of "
-                     "little use (try fewer taps or wider transition bands)\n",
-                     outcome.Iterations, text::FormatGeneral(outcome.LargestError, 4).c_str(),
-                     text::FormatGeneral(outcome.Ripple, 4).c_str());
-    if (window != nullptr) {
-        WND_PARAMS params;
-        params.Alpha = alpha.value_or(0.0);
-        params.Beta = beta.value_or(0.0);
-        if (!filter.AddWindow(window->type, params))
-            return Fail(kExitRejected, "the " + *windowName + " window could not be applied with these parameters");
-    }
+    double rate = 0.0;
+    DesignDescription what;
+    if (const int code = DesignFromOptions(args, filter, rate, kDesignUsage, &what); code != kExitOk)
+        return code;
     if (report) {
         if (!filter.WriteFilterReport(*report))
             return Fail(kExitRejected, "cannot write the report to " + Shown(*report));
@@ -155,13 +39,6 @@ int DesignCommand(int argc, char** argv) {
     }
     std::vector<double> h(static_cast<std::size_t>(filter.GetTapCount()));
     for (int i = 0; i < filter.GetTapCount(); ++i) h[i] = filter.GetCoefficient(i);
-    DesignDescription what{method->name, layout.rate, layout.edges, layout.desired,
-                           method->takesWeights ? layout.weights : std::vector<double>{}, "none"};
-    if (window != nullptr) {
-        what.window = window->name;
-        if (alpha) what.window += " alpha " + text::FormatGeneral(*alpha, 17);
-        if (beta) what.window += " beta " + text::FormatGeneral(*beta, 17);
-    }
     const std::string out = FormatCoefficients(h, *format, what);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
         return Fail(kExitRejected, "cannot write to standard output");

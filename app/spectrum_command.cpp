@@ -12,8 +12,8 @@
 #include "app/commands.h"
 #include "app/help_texts.h"
 #include "app/host_limits.h"
+#include "app/sample_file.h"
 #include "app/window_names.h"
-#include "app/word_reader.h"
 #include "dsp/spectral/spectrum_analyzer.h"
 #include "dsp/spectral/welch_spectrum.h"
 #include "platform/number_text.h"
@@ -95,25 +95,6 @@ int WelchSpectrum(const std::vector<float>& samples, double rate, const WelchOpt
     return WriteOut(out);
 }
 
-// The samples of a text, or the one-line reason it has none usable.
-struct Samples {
-    std::vector<float> values;
-    std::string error;
-};
-
-Samples ReadSamples(std::FILE* in) {
-    Samples result;
-    WordReader words(in);
-    while (const auto sample = words.NextSample(result.error)) {
-        if (static_cast<long long>(result.values.size()) == kMaxSpectrumSamples) {
-            result.error = "too many samples (at most " + text::FormatInt(kMaxSpectrumSamples) + ")";
-            return result;
-        }
-        result.values.push_back(*sample);
-    }
-    return result;
-}
-
 int Run(int argc, char** argv) {
     if (PrintHelpIfAsked(argc, argv, kSpectrumHelp)) return kExitOk;
     Flags flags;
@@ -147,32 +128,12 @@ int Run(int argc, char** argv) {
     auto rate = static_cast<float>(*rateValue);
 
     const std::string path = args.Positional().empty() ? "-" : args.Positional()[0];
-    Samples samples;
-    if (path == "-") {
-        samples = ReadSamples(stdin);
-    } else {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (file == nullptr) return Fail(kExitRejected, "cannot open " + Shown(path));
-        samples = ReadSamples(file);
-        std::fclose(file);
-    }
+    Samples samples = ReadSampleFile(path);
     if (!samples.error.empty()) return Fail(kExitRejected, samples.error);
     if (flags.welch) return WelchSpectrum(samples.values, *rateValue, welch, flags.db);
     const std::size_t count = samples.values.size();
-    if (static_cast<long long>(count) < kMinSpectrumSamples)
-        return Fail(kExitRejected, "need at least " + text::FormatInt(kMinSpectrumSamples) + " samples (got " +
-                                       text::FormatInt(static_cast<long long>(count)) + ")");
-    if (!(static_cast<double>(count) * rate >= 1.0))
-        return Fail(kExitRejected, "samples times rate must be at least 1 (" +
-                                       text::FormatInt(static_cast<long long>(count)) + " samples at " +
-                                       Number(*rateValue) + " Hz)");
-
-    std::size_t stretched = 1;
-    while (stretched < count) stretched *= 2;
-    if (!(static_cast<double>(stretched) / static_cast<double>(count) * rate <= kMaxRate))
-        return Fail(kExitRejected, "the rate after stretching " + text::FormatInt(static_cast<long long>(count)) +
-                                       " samples to " + text::FormatInt(static_cast<long long>(stretched)) +
-                                       " would pass the largest float (" + Number(kMaxRate) + " Hz)");
+    if (const std::string problem = SpectrumInputProblem(count, rate, *rateValue); !problem.empty())
+        return Fail(kExitRejected, problem);
 
     CSpectrumAnalyzer analyzer;
     std::vector<float> spectrum;

@@ -4,7 +4,7 @@ include(CMakePackageConfigHelpers)
 
 set(FILTERS_PUBLIC_HEADERS
   filters/filters.h
-  platform/export.h
+  platform/export.h platform/save_path_chooser.h
   dsp/fir/fir_filter.h dsp/fir/tap_line.h dsp/fir/window_types.h dsp/fir/window_values.h
   dsp/design/symmetric_fir_filter.h dsp/design/design_limits.h
   dsp/design/tap_estimate.h
@@ -22,6 +22,9 @@ install(TARGETS filters EXPORT FiltersTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/filters)
 install(PROGRAMS $<TARGET_FILE:filters_cli> DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+if(FILTERS_BUILD_UI)
+  install(PROGRAMS $<TARGET_FILE:filters_gui> DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+endif()
 
 set(FILTERS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Filters)
 install(EXPORT FiltersTargets NAMESPACE Filters:: DESTINATION ${FILTERS_CMAKE_DIR}

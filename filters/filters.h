@@ -1,5 +1,6 @@
 // Everything a host program uses, in one include: FIR filtering and design, windows, spectra,
-// interpolation, averaged power spectra, tap-count estimates, IIR cascades, the DSP bundle and the configurable filter from the factory.
+// interpolation, averaged power spectra, tap-count estimates, IIR cascades, the DSP bundle, the
+// configurable filter from the factory and the hook that chooses where PrintFilterParams saves.
 #pragma once
 
 #include "dsp/design/symmetric_fir_filter.h"
@@ -18,3 +19,4 @@
 #include "kinds/fir_band.h"
 #include "manager/filter_factory.h"
 #include "manager/ifilter.h"
+#include "platform/save_path_chooser.h"

@@ -68,6 +68,12 @@ public:
     // failure leaves the old file as it was and no partial file behind; an existing file keeps its
     // permissions, and a symbolic link at path stays a link to the rewritten file.
     bool WriteFilterReport(const std::string& path) const;
+    // The same report where the user chooses: asks the installed save-path chooser (the library's
+    // modal save dialog "Сохранение параметров фильтра в файле", default name "Фильтр.txt") and
+    // writes there. False when the user cancels, no chooser can be shown (no display, or a library
+    // built without windows), the chosen file exists but is read-only or not writable (it stays as
+    // it was), or the report cannot be written.
+    bool PrintFilterParams() const;
 
     // Read access for hosts and tests.
     int GetTapCount() const;

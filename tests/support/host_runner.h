@@ -1,4 +1,5 @@
-// Runs the filters host as a person would, from a shell, and collects what it says.
+// Runs the built programs (the filters host, filters-gui) as a person would, from a shell, and
+// collects what they say.
 #pragma once
 
 #include <sys/wait.h>
@@ -14,10 +15,11 @@ struct HostResult {
     std::string out;  // standard output and standard error together, or only standard error
 };
 
-// redirection: shell text placed after the arguments; by default standard error joins standard
-// output. " 2>&1 >/dev/full" collects standard error alone while the output meets a full disk.
-inline HostResult RunHost(const std::string& arguments, const std::string& redirection = " 2>&1") {
-    const std::string command = std::string(FILTERS_CLI) + " " + arguments + redirection;
+// commandLine goes to the shell as it stands (quote the arguments); redirection is shell text
+// placed after it: by default standard error joins standard output, " 2>&1 >/dev/full" collects
+// standard error alone while the output meets a full disk.
+inline HostResult RunProgram(const std::string& commandLine, const std::string& redirection = " 2>&1") {
+    const std::string command = commandLine + redirection;
     HostResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return result;
@@ -32,6 +34,11 @@ inline HostResult RunHost(const std::string& arguments, const std::string& redir
 // Whether the host said text, on either stream.
 inline bool Says(const HostResult& result, const std::string& text) {
     return result.out.find(text) != std::string::npos;
+}
+
+// The filters host with these arguments.
+inline HostResult RunHost(const std::string& arguments, const std::string& redirection = " 2>&1") {
+    return RunProgram(std::string(FILTERS_CLI) + " " + arguments, redirection);
 }
 
 // Words in single quotes for the shell.
