@@ -117,9 +117,9 @@ CSymmetricFIRKind::CSymmetricFIRKind() : windows(std::size(kWindowNames)) {
 
 CSymmetricFIRKind::~CSymmetricFIRKind() = default;
 
-bool CSymmetricFIRKind::CreateControls(QWidget*) { return false; }
+bool CSymmetricFIRKind::CreateControls(QWidget* parent) { return CreatePanel(parent); }
 
-bool CSymmetricFIRKind::ApplyInput() { return false; }
+bool CSymmetricFIRKind::ApplyInput() { return ApplyPanel(); }
 
 bool CSymmetricFIRKind::FilterBlock(const std::vector<float>& in, std::vector<float>& out) {
     std::lock_guard<std::mutex> guard(lock);

@@ -89,7 +89,6 @@ public:
 
 protected:
     CSymmetricFIRFilter filter;
-    std::mutex lock;
     int methodCount = 4;
     std::vector<WND_CHOICE> windows;
     int windowCount = 13;
