@@ -118,6 +118,10 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
+void Warn(const std::string& message) {
+    std::fprintf(stderr, "%s: warning: %s\n", g_programName, message.c_str());
+}
+
 void SetProgramName(const char* name) {
     g_programName = name;
 }

@@ -42,7 +42,9 @@ bool PrintHelpIfAsked(int argc, char** argv, const char* usage);
 
 // Prints "<program>: <message>" on standard error and returns code.
 int Fail(int code, const std::string& message);
-// The program name Fail prints; "filters" unless set.
+// Prints "<program>: warning: <message>" on standard error; the command goes on.
+void Warn(const std::string& message);
+// The program name Fail and Warn print; "filters" unless set.
 void SetProgramName(const char* name);
 
 // A word from the user as a message shows it: in double quotes, at most kShownChars characters,

@@ -102,8 +102,7 @@ int ConfigureIirCommand(int argc, char** argv) {
     std::string error;
     CFilterSet set;
     if (!OpenForChange(*settings, set, error)) return Fail(kExitRejected, error);
-    if (set.KindAt(design.index) == nullptr) return Fail(kExitRejected, "out of memory");
-    if (!DesignIir(set, design)) return Fail(kExitRejected, "the filter could not be designed from these parameters");
+    if (const std::string problem = DesignIir(set, design); !problem.empty()) return Fail(kExitRejected, problem);
     return Save(set, *settings);
 }
 

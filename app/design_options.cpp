@@ -11,6 +11,7 @@
 #include "app/design_methods.h"
 #include "app/host_limits.h"
 #include "app/window_names.h"
+#include "platform/number_text.h"
 
 namespace filters::app {
 
@@ -88,6 +89,11 @@ int DesignFromOptions(Arguments& args, CSymmetricFIRFilter& filter, double& rate
     if (const std::string problem = LayoutProblem(*method, layout); !problem.empty())
         return Fail(kExitRejected, problem);
     if (!method->design(filter, layout)) return Fail(kExitRejected, DesignFailure(*method));
+    if (REMEZ_OUTCOME outcome; filter.GetRemezOutcome(outcome) && !outcome.Converged)
+        Warn("the Remez exchange did not converge in " + text::FormatInt(outcome.Iterations) +
+             " iterations: the largest weighted error is " + text::FormatGeneral(outcome.LargestError, 4) +
+             " against a ripple of " + text::FormatGeneral(outcome.Ripple, 4) +
+             "; the design is of little use (try fewer taps or wider transition bands)");
     if (window != nullptr) {
         WND_PARAMS params;
         params.Alpha = alpha.value_or(0.0);

@@ -7,6 +7,7 @@
 #include "kinds/butterworth_filter.h"
 #include "kinds/chebyshev_filter.h"
 #include "manager/filter_set.h"
+#include "platform/number_text.h"
 
 namespace filters::app {
 
@@ -34,6 +35,8 @@ int ReadIirOptions(Arguments& args, IirDesign& design, const char* usageLine) {
     } else {
         return Fail(kExitUsage, "--kind must be butterworth or chebyshev (got " + Shown(*kind) + ")");
     }
+    design.rateAsGiven = *rate;
+    design.cutoffAsGiven = *cutoff;
     design.rate = static_cast<float>(*rate);
     design.cutoff = static_cast<float>(*cutoff);
     design.order = static_cast<int>(*order);
@@ -41,16 +44,27 @@ int ReadIirOptions(Arguments& args, IirDesign& design, const char* usageLine) {
     return kExitOk;
 }
 
-bool DesignIir(CFilterSet& set, const IirDesign& design) {
+std::string DesignIir(CFilterSet& set, const IirDesign& design) {
     CFilterKind* kind = set.KindAt(design.index);
-    if (kind == nullptr) return false;
+    if (kind == nullptr) return "out of memory";
     set.SetSampleRate(design.rate);
     set.SetCurrentIndex(design.index);
-    return design.index == CFilterSet::kButterworth
-               ? static_cast<CButterworthFilter*>(kind)->SetParamsAndSynthesize(design.rate, design.cutoff,
-                                                                                 design.order, design.level)
-               : static_cast<CChebyshevFilter*>(kind)->SetParamsAndSynthesize(design.rate, design.cutoff,
-                                                                               design.order, design.level);
+    const bool butterworth = design.index == CFilterSet::kButterworth;
+    const bool designed =
+        butterworth ? static_cast<CButterworthFilter*>(kind)->SetParamsAndSynthesize(design.rate, design.cutoff,
+                                                                                    design.order, design.level)
+                    : static_cast<CChebyshevFilter*>(kind)->SetParamsAndSynthesize(design.rate, design.cutoff,
+                                                                                  design.order, design.level);
+    if (designed) return {};
+    const int upTo = design.order - 1;
+    const int highest = butterworth
+                            ? CButterworthFilter::HighestUsableOrder(design.rate, design.cutoff, design.level, upTo)
+                            : CChebyshevFilter::HighestUsableOrder(design.rate, design.cutoff, design.level, upTo);
+    if (highest >= 1 && highest < design.order)
+        return "--order " + std::to_string(design.order) + " is too high for a cut-off of " +
+               text::FormatGeneral(design.cutoffAsGiven, 6) + " Hz at " + text::FormatGeneral(design.rateAsGiven, 6) +
+               " Hz: the float sections would overflow; at most " + std::to_string(highest);
+    return "the filter could not be designed from these parameters";
 }
 
 }  // namespace filters::app

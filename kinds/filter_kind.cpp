@@ -1,7 +1,9 @@
 #include "kinds/filter_kind.h"
 
+#include <cmath>
 #include <new>
 
+#include "dsp/fir/finite_samples.h"
 #include "kinds/kind_names.h"
 #include "platform/settings_store.h"
 
@@ -100,7 +102,7 @@ bool CFilterKind::PrepareCurves() {
 }
 
 bool CFilterKind::PrepareOutput(const std::vector<float>& in, std::vector<float>& out) const {
-    if (!synthesized) return false;
+    if (!synthesized || !filters::dsp::AllFinite(in.data(), in.size())) return false;
     try {
         out.resize(in.size());
     } catch (const std::bad_alloc&) {
@@ -109,11 +111,15 @@ bool CFilterKind::PrepareOutput(const std::vector<float>& in, std::vector<float>
     return true;
 }
 
-void CFilterKind::SetSampleRate(float rate) {
+bool CFilterKind::SetSampleRate(float rate) {
+    // An infinite rate would design a degenerate filter, a negative one scale the cut-off and
+    // the band edges below zero.
+    if (!(rate > 0.0f) || !std::isfinite(rate)) return false;
     std::lock_guard<std::mutex> guard(lock);
     previousSampleRate = sampleRate;
     sampleRate = rate;
     BumpRevision();
+    return true;
 }
 
 bool CFilterKind::IsSynthesized() const { return synthesized; }

@@ -33,7 +33,8 @@ public:
     virtual bool CreateControls(QWidget* parent) = 0;
     virtual bool HideControls();
     // Filters in, in order, into out (resized to in's length; an empty in empties out). False,
-    // out untouched, while the kind is not synthesized. Filter state carries over between blocks.
+    // out untouched and the filter state unchanged, while the kind is not synthesized or when in
+    // holds a NaN or an infinity. Filter state carries over between blocks.
     virtual bool FilterBlock(const std::vector<float>& in, std::vector<float>& out) = 0;
     virtual bool ApplyInput() = 0;
     // Curves of 1000 points from 0 to half the sample rate (Hz); false, outputs untouched,
@@ -48,8 +49,8 @@ public:
     virtual bool Synthesize() = 0;
 
     // previousSampleRate := sampleRate, sampleRate := rate. The caller then calls
-    // OnSampleRateChanged.
-    void SetSampleRate(float rate);
+    // OnSampleRateChanged. A rate not above 0 or not finite: false, nothing changed.
+    bool SetSampleRate(float rate);
 
     bool IsSynthesized() const;
     // Counts every change of the kind's parameters, rate or design; an open panel compares it to
@@ -74,7 +75,8 @@ protected:
     // False, curves as they were, when the memory cannot be had.
     bool PrepareCurves();
     // The common start of FilterBlock, with the kind's lock held: false (out untouched) while not
-    // synthesized or when out cannot take in's length; otherwise out has in's length, true.
+    // synthesized, when in holds a value that is not finite or when out cannot take in's length;
+    // otherwise out has in's length, true.
     bool PrepareOutput(const std::vector<float>& in, std::vector<float>& out) const;
 
     mutable std::mutex lock;

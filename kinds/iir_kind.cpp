@@ -19,9 +19,13 @@ bool OrderAsInt(float order, int& result) {
 template <class Cascade>
 bool DesignCascade(Cascade& cascade, float cutoff, float rate, float order, float level) {
     int n = 0;
-    return OrderAsInt(order, n) &&
-           cascade.Design(static_cast<double>(cutoff) / static_cast<double>(rate), n,
-                          static_cast<double>(level));
+    const double normalised = static_cast<double>(cutoff) / static_cast<double>(rate);
+    if (!OrderAsInt(order, n) || !cascade.Design(normalised, n, static_cast<double>(level))) return false;
+    // A design the float sections cannot run (poles past the unit circle, or an amplification
+    // that overflows) would filter to NaN: it counts as refused. The cut-offs 0 and rate/2 are
+    // degenerate by construction (poles on the circle, gain 0 or a pass-through) and stay as
+    // they always were.
+    return normalised == 0.0 || normalised == 0.5 || cascade.IsStable();
 }
 
 }  // namespace
@@ -48,13 +52,14 @@ template <class Cascade>
 bool CIIRKind<Cascade>::FilterBlock(const std::vector<float>& in, std::vector<float>& out) {
     std::lock_guard<std::mutex> guard(lock);
     if (!PrepareOutput(in, out)) return false;
-    for (std::size_t i = 0; i < in.size(); ++i) out[i] = cascade.Process(in[i]);
+    cascade.ProcessBlock(in.data(), out.data(), in.size());
     return true;
 }
 
 template <class Cascade>
 bool CIIRKind<Cascade>::OnSampleRateChanged() {
     if (previousSampleRate == -1.0f) return true;
+    if (!(sampleRate > 0.0f) || !std::isfinite(sampleRate)) return false;  // e.g. loaded from a file
     std::lock_guard<std::mutex> guard(lock);
     const float highest = std::floor(sampleRate / 2.0f);
     if (cutoff > highest) cutoff = highest;
@@ -117,6 +122,7 @@ bool CIIRKind<Cascade>::StoreAndSynthesize(float rate, float newCutoff, int newO
     const float storedOrder = static_cast<float>(newOrder);
     Cascade trial;
     if (!DesignCascade(trial, newCutoff, rate, storedOrder, newLevel)) return false;
+    if (void (*hook)() = designHook.load()) hook();
 
     std::lock_guard<std::mutex> guard(lock);
     cutoff = newCutoff;
@@ -163,6 +169,25 @@ bool CIIRKind<Cascade>::ApplyPanelValues(float newCutoff, float newOrder, float 
         return false;
     }
     return false;
+}
+
+template <class Cascade>
+std::atomic<void (*)()> CIIRKind<Cascade>::designHook{nullptr};
+
+template <class Cascade>
+void CIIRKind<Cascade>::SetDesignHookForTests(void (*hook)()) {
+    designHook.store(hook);
+}
+
+template <class Cascade>
+int CIIRKind<Cascade>::HighestUsableOrder(float rate, float cutoff, float level, int upTo) {
+    int highest = -1;
+    for (int n = 0; n <= upTo; ++n) {
+        Cascade trial;
+        if (!DesignCascade(trial, cutoff, rate, static_cast<float>(n), level)) break;
+        highest = n;
+    }
+    return highest;
 }
 
 template <class Cascade>

@@ -7,6 +7,7 @@
 // sees half-written parameters.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -31,8 +32,20 @@ public:
     bool Load(CSettingsStore* store) override;
     bool Save(CSettingsStore* store) override;
     // Designs the cascade at cutoff / sampleRate (state and warm-up as the cascade restarts them)
-    // and samples both curves. False, not synthesized, when the cascade refuses the parameters.
+    // and samples both curves. False, not synthesized, when the cascade refuses the parameters
+    // or its design is not usable in float (CBilinearCascade::IsStable).
     bool Synthesize() override;
+
+    // The highest order from 0 up to upTo that designs a usable cascade for these parameters
+    // (orders above it grow the sections' amplification past what float holds); -1 when not even
+    // order 0 does (parameters out of range). For 3 dB at a cut-off of rate/20 that is 34
+    // (Butterworth) and 26 (Chebyshev); about 20 and 17 at rate/100, 52 and 35 at rate/10.
+    static int HighestUsableOrder(float rate, float cutoff, float level, int upTo);
+
+    // Test seam: when set, hook runs in every SetParamsAndSynthesize of this kind's type once the
+    // parameters are checked, with none of the kind's locks held, just before the design is
+    // stored. A test holds it on a latch to see what waits for a design in progress.
+    static void SetDesignHookForTests(void (*hook)());
 
     float GetCutoff() const;  // Hz
     float GetOrder() const;   // stored as float; the design truncates it toward zero
@@ -69,6 +82,7 @@ private:
     bool SynthesizeLocked();  // Synthesize with lock held
 
     const char* levelKey;
+    static std::atomic<void (*)()> designHook;
 };
 
 extern template class CIIRKind<CButterworthCascade>;

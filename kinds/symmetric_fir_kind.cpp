@@ -1,5 +1,6 @@
 #include "kinds/symmetric_fir_kind.h"
 
+#include <cmath>
 #include <iterator>
 #include <new>
 #include <string>
@@ -103,6 +104,10 @@ bool FitTables(std::vector<double>& edges, std::vector<double>& desired,
     return true;
 }
 
+// The settings file keeps these values as float: one that overflows to an infinity there (1e308)
+// or is not a number would save a configuration that no later load can design.
+bool FiniteAsFloat(double value) { return std::isfinite(static_cast<float>(value)); }
+
 }  // namespace
 
 CSymmetricFIRKind::CSymmetricFIRKind() : windows(std::size(kWindowNames)) {
@@ -131,6 +136,7 @@ bool CSymmetricFIRKind::OnSampleRateChanged() {
     // No previous rate is -1; a previous rate of 0 (possible from a file) would turn every edge
     // into inf or NaN.
     if (!controlsCreated || !(previousSampleRate > 0.0f)) return true;
+    if (!(sampleRate > 0.0f) || !std::isfinite(sampleRate)) return false;
     std::lock_guard<std::mutex> guard(lock);
     const float ratio = sampleRate / previousSampleRate;
     for (double& edge : edges) edge *= ratio;
@@ -215,8 +221,7 @@ bool CSymmetricFIRKind::SynthesizeLocked() {
         const float f = CurveFrequency(i);
         double magnitude = 0.0;
         double phase = 0.0;
-        filter.GetMagnitudeResponse(f, magnitude);
-        filter.GetPhaseResponse(f, phase);
+        filter.GetMagnitudeAndPhaseResponse(f, magnitude, phase);
         magnitudeCurve[static_cast<std::size_t>(i)] = static_cast<float>(magnitude);
         phaseCurve[static_cast<std::size_t>(i)] = static_cast<float>(phase);
     }
@@ -231,6 +236,12 @@ bool CSymmetricFIRKind::SetParamsAndSynthesize(float newRate, int newTaps, int n
     if (newWindow < 0 || newWindow >= windowCount) return false;
     if (newBands < 0 || newBands > kMaxBands) return false;
     if (bandData.size() > static_cast<std::size_t>(kMaxBands)) return false;
+    if (!FiniteAsFloat(newRate) || !FiniteAsFloat(alpha) || !FiniteAsFloat(beta)) return false;
+    for (const FIR_BAND& band : bandData) {
+        if (!FiniteAsFloat(band.lowerEdge) || !FiniteAsFloat(band.upperEdge) || !FiniteAsFloat(band.desired) ||
+            !FiniteAsFloat(band.weight))
+            return false;
+    }
 
     std::vector<double> newEdges, newDesired, newWeights;
     try {

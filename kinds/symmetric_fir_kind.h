@@ -63,8 +63,10 @@ public:
     // WND_TYPE 0 .. 12, alpha and beta stored (as float) in that window's entry; bands:
     // 0 .. kMaxBands; bandData: the bands' edges (Hz), desired magnitudes and weights, at most
     // kMaxBands records. The tables take the records and are then brought to bands (extra records
-    // dropped, missing bands added as the panel adds them). A method, window or count out of range
-    // gives false with nothing changed; otherwise returns the result of Synthesize.
+    // dropped, missing bands added as the panel adds them). A method, window or count out of range,
+    // or a rate, alpha, beta, edge, desired magnitude or weight that is not finite as a float
+    // (the settings file keeps them so) gives false with nothing changed; otherwise returns the
+    // result of Synthesize.
     virtual bool SetParamsAndSynthesize(float sampleRate, int taps, int method, int window,
                                         double alpha, double beta, int bands,
                                         std::vector<FIR_BAND> bandData);

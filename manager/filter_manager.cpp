@@ -97,7 +97,11 @@ bool CFilterManager::SaveSettings(std::string path) {
     CSettingsStore store;
     store.SetFileName(path.c_str());
     std::lock_guard<std::mutex> guard(m_lock);
-    return m_set.Save(&store);
+    // The whole configuration reaches the disk in one replacement of the file, here, so that a
+    // failure to write it is this call's result.
+    const bool saved = m_set.Save(&store);
+    if (!saved) store.DiscardWrites();  // some keys new and some old must not reach the disk
+    return store.WriteMarkerAndFlush() && saved;
 }
 
 bool CFilterManager::Filter(const std::vector<float>& in, std::vector<float>& out) {

@@ -34,11 +34,13 @@ public:
     // filter while its dialog is open.
     virtual bool ShowSettingsDialog(QWidget* parent) = 0;
     // The whole configuration in one INI file (Windows-1251). A failed load leaves the current
-    // kind as it was; every write of a save leaves a complete file on disk.
+    // kind as it was. A save replaces the file once, crash-safely: the file holds either the old
+    // configuration or the new one, and a save that could not reach the disk gives false.
     virtual bool LoadSettings(std::string path) = 0;
     virtual bool SaveSettings(std::string path) = 0;
     // One output per input through the current kind, its state carrying over between blocks.
-    // False, output untouched, while no kind is current or the current one is not designed.
+    // False, output untouched, while no kind is current or the current one is not designed, and
+    // for a block holding a NaN or an infinity (the filter's state is then unchanged too).
     virtual bool Filter(const std::vector<float>& in, std::vector<float>& out) = 0;
 
 protected:

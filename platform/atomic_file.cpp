@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,17 +68,28 @@ std::optional<mode_t> CurrentUmask() {
     return mask;
 }
 
-// The temporary file: removed when it goes out of scope unless it has been renamed into place.
+// The temporary file. Where the file system offers unnamed files (O_TMPFILE) it has no name until
+// it is complete and synced; it is then linked in under a temporary name and at once renamed over
+// the target, so a process killed while saving leaves nothing behind but in the instant between
+// those two calls. Elsewhere it is a uniquely named file from the start. Either way it is removed
+// when it goes out of scope unless it has been renamed into place.
 class TemporaryFile {
 public:
-    // Creates a uniquely named, empty file (mode 0600) in the directory of target.
-    explicit TemporaryFile(const std::string& target) {
+    enum class Kind { kUnnamed, kNamed };
+
+    TemporaryFile(const std::string& target, Kind kind) {
         const std::size_t slash = target.rfind('/');
         const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
         // Short enough that the name stays within the file system's limit.
         m_name = DirectoryPrefix(target) + "." + base.substr(0, 64) + ".tmp" + "XXXXXX";
-        m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
-        m_onDisk = m_fd >= 0;
+        if (kind == Kind::kUnnamed) {
+            const std::string directory = DirectoryPrefix(target);
+            m_fd = ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+            m_unnamed = m_fd >= 0;
+        } else {
+            m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
+            m_onDisk = m_fd >= 0;
+        }
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -101,6 +113,24 @@ public:
     // A file system that cannot sync (EINVAL) has nothing more to write out.
     bool Sync() const { return ::fsync(m_fd) == 0 || errno == EINVAL; }
 
+    // An unnamed file gets its temporary name: false when it cannot be linked in (no /proc and no
+    // privilege to link a descriptor), which the caller answers with a named file.
+    bool GiveName() {
+        if (!m_unnamed) return true;
+        const std::string fdPath = "/proc/self/fd/" + std::to_string(m_fd);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            FillRandomSuffix();
+            // Linking the descriptor itself needs privilege; through /proc it needs none.
+            if (::linkat(m_fd, "", AT_FDCWD, m_name.c_str(), AT_EMPTY_PATH) == 0 ||
+                ::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, m_name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                m_onDisk = true;
+                return true;
+            }
+            if (errno != EEXIST) return false;
+        }
+        return false;
+    }
+
     // Closing can report a delayed write error, so it is checked before the rename.
     bool Close() {
         const int rc = ::close(m_fd);
@@ -115,9 +145,23 @@ public:
     }
 
 private:
+    // The six X at the end of the name, as mkostemp would choose them.
+    void FillRandomSuffix() {
+        static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        unsigned char random[6] = {};
+        if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+            const auto seed = static_cast<unsigned long long>(::getpid()) * 2654435761ull + ++m_attempts;
+            for (std::size_t i = 0; i < sizeof random; ++i) random[i] = static_cast<unsigned char>(seed >> (8 * i));
+        }
+        for (std::size_t i = 0; i < sizeof random; ++i)
+            m_name[m_name.size() - sizeof random + i] = kLetters[random[i] % (sizeof kLetters - 1)];
+    }
+
     std::string m_name;
     int m_fd = -1;
+    bool m_unnamed = false;
     bool m_onDisk = false;
+    unsigned m_attempts = 0;
 };
 
 // The rename is durable only once the directory entry is on disk; a failure here cannot undo it.
@@ -129,20 +173,33 @@ void SyncDirectory(const std::string& target) {
     ::close(fd);
 }
 
-// The mode is set after writing, since a write by an unprivileged process clears the
-// set-user-ID and set-group-ID bits; a change of owner clears them too, so it comes first. Then the
-// written temporary file is synced and renamed over target.
-bool PutInPlace(TemporaryFile& temp, const std::string& target, TargetKind kind, const struct stat& existing) {
+enum class Outcome { kDone, kFailed, kNoUnnamedFile };
+
+// Puts the written temporary file in place of target. The mode is set after writing, since a write
+// by an unprivileged process clears the set-user-ID and set-group-ID bits; a change of owner clears
+// them too, so it comes first. Then the file is synced, named (an unnamed one) and renamed.
+Outcome PutInPlace(TemporaryFile& temp, const std::string& target, TargetKind kind,
+                   const struct stat& existing) {
     if (kind == TargetKind::kRegular) {
         if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())
             (void)!::fchown(temp.Fd(), existing.st_uid, existing.st_gid);  // only where allowed
-        if (::fchmod(temp.Fd(), existing.st_mode & 07777) != 0) return false;
+        if (::fchmod(temp.Fd(), existing.st_mode & 07777) != 0) return Outcome::kFailed;
     } else if (const std::optional<mode_t> mask = CurrentUmask()) {
-        if (::fchmod(temp.Fd(), 0666 & ~*mask) != 0) return false;
+        if (::fchmod(temp.Fd(), 0666 & ~*mask) != 0) return Outcome::kFailed;
     }
-    if (!temp.Sync() || !temp.Close() || !temp.RenameTo(target)) return false;
+    if (!temp.Sync()) return Outcome::kFailed;
+    if (!temp.GiveName()) return Outcome::kNoUnnamedFile;
+    if (!temp.Close() || !temp.RenameTo(target)) return Outcome::kFailed;
     SyncDirectory(target);
-    return true;
+    return Outcome::kDone;
+}
+
+Outcome WriteThrough(TemporaryFile::Kind how, const std::string& target, TargetKind kind,
+                     const struct stat& existing, std::string_view bytes) {
+    TemporaryFile temp(target, how);
+    if (temp.Fd() < 0) return how == TemporaryFile::Kind::kUnnamed ? Outcome::kNoUnnamedFile : Outcome::kFailed;
+    if (!temp.WriteAll(bytes)) return Outcome::kFailed;
+    return PutInPlace(temp, target, kind, existing);
 }
 
 }  // namespace
@@ -154,10 +211,10 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
         struct stat existing {};
         const TargetKind kind = ResolveTarget(target, existing);
         if (kind == TargetKind::kRefused) return false;
-
-        TemporaryFile temp(target);
-        if (temp.Fd() < 0 || !temp.WriteAll(bytes)) return false;
-        return PutInPlace(temp, target, kind, existing);
+        Outcome outcome = WriteThrough(TemporaryFile::Kind::kUnnamed, target, kind, existing, bytes);
+        if (outcome == Outcome::kNoUnnamedFile)
+            outcome = WriteThrough(TemporaryFile::Kind::kNamed, target, kind, existing, bytes);
+        return outcome == Outcome::kDone;
     } catch (...) {  // memory for the names ran out
         return false;
     }
@@ -178,7 +235,9 @@ ReplacementFile::ReplacementFile(const std::string& path) {
         state->target = path;
         state->kind = ResolveTarget(state->target, state->existing);
         if (state->kind == TargetKind::kRefused) return;
-        state->temp = std::make_unique<TemporaryFile>(state->target);
+        state->temp = std::make_unique<TemporaryFile>(state->target, TemporaryFile::Kind::kUnnamed);
+        if (state->temp->Fd() < 0)
+            state->temp = std::make_unique<TemporaryFile>(state->target, TemporaryFile::Kind::kNamed);
         if (state->temp->Fd() < 0) return;
         m_state = std::move(state);
     } catch (...) {  // memory for the names ran out
@@ -200,7 +259,8 @@ bool ReplacementFile::Commit() {
     if (!Ok()) return false;
     bool done = false;
     try {
-        done = PutInPlace(*m_state->temp, m_state->target, m_state->kind, m_state->existing);
+        done = PutInPlace(*m_state->temp, m_state->target, m_state->kind, m_state->existing) ==
+               Outcome::kDone;
     } catch (...) {  // memory for the directory's name ran out
     }
     m_state.reset();  // removes the temporary file when it was not renamed

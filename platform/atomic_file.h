@@ -1,6 +1,8 @@
 // Crash-safe replacement of a whole file: the new contents go to a temporary file in the target's
 // directory, are synced, and the temporary file is renamed over the target, so the file on disk is
-// always either the old one or the new one, never a mixture.
+// always either the old one or the new one, never a mixture. The temporary file has no name while
+// it is written where the file system allows (O_TMPFILE), so a process killed during a save
+// leaves no temporary file behind; elsewhere it is a hidden ".NAME.tmpXXXXXX" beside the target.
 #pragma once
 
 #include <memory>

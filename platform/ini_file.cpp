@@ -225,10 +225,8 @@ private:
     int m_fd;
 };
 
-enum class ReadOutcome { kRead, kMissing, kFailed };
-
 // The whole regular file (a symbolic link followed), refusing anything above kMaxFileBytes.
-ReadOutcome ReadWholeFile(const std::string& path, std::string& bytes) {
+ReadOutcome ReadRegularFile(const std::string& path, std::string& bytes) {
     bytes.clear();
     // O_NONBLOCK: opening a FIFO must not hang; it is refused below as not a regular file.
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
@@ -261,11 +259,21 @@ std::string ReadForLookup(const std::string& path) {
 
 }  // namespace
 
-bool ReadSection(const std::string& path, std::string_view section, std::size_t maxChars,
-                 std::vector<std::string>& lines) {
+ReadOutcome ReadWholeFile(const std::string& path, std::string& bytes) {
+    try {
+        const ReadOutcome outcome = ReadRegularFile(path, bytes);
+        if (outcome != ReadOutcome::kRead) bytes.clear();
+        return outcome;
+    } catch (const std::bad_alloc&) {
+        bytes.clear();
+        return ReadOutcome::kFailed;
+    }
+}
+
+bool ReadSectionIn(std::string_view bytes, std::string_view section, std::size_t maxChars,
+                   std::vector<std::string>& lines) {
     lines.clear();
     try {
-        const std::string bytes = ReadForLookup(path);
         const IniText text(bytes);
         const std::size_t header = text.FindSection(Trim(text::Utf8ToCp1251(section)));
         if (header == IniText::npos) return true;
@@ -289,10 +297,19 @@ bool ReadSection(const std::string& path, std::string_view section, std::size_t 
     }
 }
 
-std::optional<std::string> ReadValue(const std::string& path, std::string_view section,
-                                     std::string_view key, std::size_t maxChars) {
+bool ReadSection(const std::string& path, std::string_view section, std::size_t maxChars,
+                 std::vector<std::string>& lines) {
+    lines.clear();
     try {
-        const std::string bytes = ReadForLookup(path);
+        return ReadSectionIn(ReadForLookup(path), section, maxChars, lines);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+std::optional<std::string> ReadValueIn(std::string_view bytes, std::string_view section,
+                                       std::string_view key, std::size_t maxChars) {
+    try {
         const IniText text(bytes);
         const std::size_t header = text.FindSection(Trim(text::Utf8ToCp1251(section)));
         if (header == IniText::npos) return std::nullopt;
@@ -305,22 +322,44 @@ std::optional<std::string> ReadValue(const std::string& path, std::string_view s
     }
 }
 
-bool WriteValue(const std::string& path, std::string_view section, std::string_view key,
-                std::string_view value) {
+std::optional<std::string> ReadValue(const std::string& path, std::string_view section,
+                                     std::string_view key, std::size_t maxChars) {
+    try {
+        return ReadValueIn(ReadForLookup(path), section, key, maxChars);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+bool EditValue(std::string& bytes, std::string_view section, std::string_view key, std::string_view value) {
     try {
         const std::string sectionBytes = text::Utf8ToCp1251(section);
         const std::string keyBytes = text::Utf8ToCp1251(key);
         const std::string valueBytes = text::Utf8ToCp1251(value);
         if (!IsWritable(sectionBytes, keyBytes, valueBytes)) return false;
+        std::string edited = EditedText(bytes, sectionBytes, keyBytes, valueBytes);
+        if (edited.size() > kMaxFileBytes) return false;
+        bytes.swap(edited);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool MayWrite(const std::string& path) {
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool WriteValue(const std::string& path, std::string_view section, std::string_view key,
+                std::string_view value) {
+    try {
         std::string bytes;
         const ReadOutcome outcome = ReadWholeFile(path, bytes);
         if (outcome == ReadOutcome::kFailed) return false;
         // A file we may not write to stays as it is, although its directory would let us replace it.
-        if (outcome == ReadOutcome::kRead && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-            return false;
-        const std::string edited = EditedText(bytes, sectionBytes, keyBytes, valueBytes);
-        if (edited.size() > kMaxFileBytes) return false;
-        return files::ReplaceFileContents(path, edited);
+        if (outcome == ReadOutcome::kRead && !MayWrite(path)) return false;
+        if (!EditValue(bytes, section, key, value)) return false;
+        return files::ReplaceFileContents(path, bytes);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -48,6 +48,27 @@ std::optional<std::string> ReadValue(const std::string& path, std::string_view s
 bool WriteValue(const std::string& path, std::string_view section, std::string_view key,
                 std::string_view value);
 
+// ---- The same over a copy of the file held in memory (Windows-1251 bytes) ----------------------
+
+enum class ReadOutcome { kRead, kMissing, kFailed };
+
+// The whole regular file (a symbolic link followed) into bytes. kFailed: anything that is not a
+// regular file, above kMaxFileBytes, or unreadable; bytes is then empty.
+ReadOutcome ReadWholeFile(const std::string& path, std::string& bytes);
+
+// ReadSection and ReadValue over bytes instead of a file.
+bool ReadSectionIn(std::string_view bytes, std::string_view section, std::size_t maxChars,
+                   std::vector<std::string>& lines);
+std::optional<std::string> ReadValueIn(std::string_view bytes, std::string_view section,
+                                       std::string_view key, std::size_t maxChars);
+
+// WriteValue's edit applied to bytes; refused (false, bytes untouched) as WriteValue refuses a
+// name or value, or when the text would grow above kMaxFileBytes.
+bool EditValue(std::string& bytes, std::string_view section, std::string_view key, std::string_view value);
+
+// Whether this process may write to the existing file at path.
+bool MayWrite(const std::string& path);
+
 // Clears the read-only state of a regular file: the owner gets write permission; group and other
 // permissions stay as they are. False when the file is missing or its mode cannot be changed.
 bool ClearReadOnly(const std::string& path);

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/cp1251.h"
 #include "platform/ini_file.h"
 #include "platform/number_text.h"
@@ -20,9 +21,7 @@ constexpr std::size_t kFloatValueChars = 1023;
 CSettingsStore::CSettingsStore() = default;
 
 CSettingsStore::~CSettingsStore() {
-    if (!m_bound) return;
-    WriteInt(kMarker, kMarker, 0);
-    WriteString(nullptr, nullptr, nullptr);
+    if (m_bound) WriteMarkerAndFlush();
 }
 
 bool CSettingsStore::SetFileName(const char* path) {
@@ -30,14 +29,37 @@ bool CSettingsStore::SetFileName(const char* path) {
     const std::size_t length = strnlen(path, kMaxPath);
     if (length >= kMaxPath) return false;
     try {
-        std::string copy(path, length);
-        m_path.swap(copy);
+        if (m_bound) Flush();
+        return Bind(std::string(path, length));
     } catch (const std::bad_alloc&) {
         return false;
     }
-    m_bound = true;
-    filters::ini::ClearReadOnly(m_path);  // a missing file or a failure shows in the later writes
-    return true;
+}
+
+bool CSettingsStore::Bind(std::string path) {
+    try {
+        filters::ini::ClearReadOnly(path);  // a failure shows as a file that may not be written
+        std::string text;
+        const filters::ini::ReadOutcome outcome = filters::ini::ReadWholeFile(path, text);
+        m_writable = outcome == filters::ini::ReadOutcome::kMissing ||
+                     (outcome == filters::ini::ReadOutcome::kRead && filters::ini::MayWrite(path));
+        m_path.swap(path);
+        m_text.swap(text);
+        m_pending = false;
+        m_bound = true;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool CSettingsStore::DiscardWrites() {
+    if (!m_bound) return false;
+    try {
+        return Bind(m_path);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 bool CSettingsStore::IsOpen() const { return m_bound; }
@@ -47,7 +69,7 @@ bool CSettingsStore::KeyExists(const char* section, const char* key, bool& found
     found = false;
     try {
         std::vector<std::string> lines;
-        if (!filters::ini::ReadSection(m_path, section, kSectionChars, lines)) return false;
+        if (!filters::ini::ReadSectionIn(m_text, section, kSectionChars, lines)) return false;
         // Compared as the file holds them, in Windows-1251, exactly and case-sensitively.
         const std::string wanted = filters::text::Utf8ToCp1251(key);
         for (const std::string& line : lines) {
@@ -71,7 +93,7 @@ std::optional<std::string> CSettingsStore::FoundValue(const char* section, const
     bool found = false;
     if (!KeyExists(section, key, found) || !found) return std::nullopt;
     // The file's own lookup, which ignores case, may pick an earlier spelling of the key.
-    return filters::ini::ReadValue(m_path, section, key, maxChars).value_or(std::string());
+    return filters::ini::ReadValueIn(m_text, section, key, maxChars).value_or(std::string());
 }
 
 bool CSettingsStore::ReadInt(const char* section, const char* key, int* value) const {
@@ -98,20 +120,39 @@ bool CSettingsStore::ReadFloat(const char* section, const char* key, float* valu
     }
 }
 
-bool CSettingsStore::WriteInt(const char* section, const char* key, int value) {
-    if (!m_bound || section == nullptr || key == nullptr) return false;
+bool CSettingsStore::Write(const char* section, const char* key, const std::string& value) {
+    if (!m_bound || !m_writable || section == nullptr || key == nullptr) return false;
     try {
-        return filters::ini::WriteValue(m_path, section, key, filters::text::FormatInt(value));
+        std::string edited = m_text;
+        if (!filters::ini::EditValue(edited, section, key, value)) return false;
+        if (edited != m_text) {
+            m_text.swap(edited);
+            m_pending = true;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool CSettingsStore::Flush() {
+    if (!m_pending) return true;
+    if (!filters::files::ReplaceFileContents(m_path, m_text)) return false;
+    m_pending = false;
+    return true;
+}
+
+bool CSettingsStore::WriteInt(const char* section, const char* key, int value) {
+    try {
+        return Write(section, key, filters::text::FormatInt(value));
     } catch (const std::bad_alloc&) {
         return false;
     }
 }
 
 bool CSettingsStore::WriteFloat(const char* section, const char* key, float value) {
-    if (!m_bound || section == nullptr || key == nullptr) return false;
     try {
-        return filters::ini::WriteValue(m_path, section, key,
-                                        filters::text::FormatGeneral(static_cast<double>(value), 10));
+        return Write(section, key, filters::text::FormatGeneral(static_cast<double>(value), 10));
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -119,7 +160,17 @@ bool CSettingsStore::WriteFloat(const char* section, const char* key, float valu
 
 bool CSettingsStore::WriteString(const char* section, const char* key, const char* value) {
     if (!m_bound) return false;
-    if (section == nullptr && key == nullptr && value == nullptr) return filters::ini::Flush(m_path);
+    if (section == nullptr && key == nullptr && value == nullptr) return Flush();
     if (section == nullptr || key == nullptr || value == nullptr) return false;
-    return filters::ini::WriteValue(m_path, section, key, value);
+    try {
+        return Write(section, key, value);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool CSettingsStore::WriteMarkerAndFlush() {
+    if (!m_bound) return false;
+    const bool marked = WriteInt(kMarker, kMarker, 0);
+    return Flush() && marked;
 }

@@ -17,6 +17,20 @@ namespace {
 // Ids of the default cell edits, shared by all grids of the process.
 std::atomic<int> g_nextCellId{0};
 
+// A new row or column of size pixels at the end of lines, linked to the one before it.
+template <class Line>
+Line& AppendLine(std::vector<std::unique_ptr<Line>>& lines, int size, int cells) {
+    auto line = std::make_unique<Line>();
+    line->size = size;
+    line->cells.reserve(cells);
+    if (!lines.empty()) {
+        line->previous = lines.back().get();
+        lines.back()->next = line.get();
+    }
+    lines.push_back(std::move(line));
+    return *lines.back();
+}
+
 constexpr QColor kWorkspaceColour(171, 171, 171);  // the application-workspace colour
 
 template <class Line>
@@ -101,27 +115,12 @@ bool CParamGrid::Build(int rows, int columns, int columnWidth, int rowHeight) {
     m_canvas = new CGridCanvas(this);
     m_canvas->setGeometry(rect().adjusted(1, 1, -1, -1));
     m_columns.reserve(columns);
-    for (int c = 0; c < columns; ++c) {
-        auto column = std::make_unique<CGridColumn>();
-        column->size = columnWidth;
-        column->cells.reserve(rows);
-        if (c > 0) {
-            column->previous = m_columns.back().get();
-            m_columns.back()->next = column.get();
-        }
-        m_columns.push_back(std::move(column));
-    }
+    for (int c = 0; c < columns; ++c) AppendLine(m_columns, columnWidth, rows);
     m_rows.reserve(rows);
     for (int r = 0; r < rows; ++r) {
-        auto row = std::make_unique<CGridRow>();
-        row->size = rowHeight;
-        row->cells.reserve(columns);
-        if (r > 0) {
-            row->previous = m_rows.back().get();
-            m_rows.back()->next = row.get();
-        }
+        CGridRow& row = AppendLine(m_rows, rowHeight, columns);
         for (int c = 0; c < columns; ++c) {
-            std::unique_ptr<CGridCell> cell(new CGridCell(*this, *row, *m_columns[c]));
+            std::unique_ptr<CGridCell> cell(new CGridCell(*this, row, *m_columns[c]));
             auto* edit = new QLineEdit(m_canvas);
             edit->setVisible(false);
             edit->setFrame(true);
@@ -129,9 +128,8 @@ bool CParamGrid::Build(int rows, int columns, int columnWidth, int rowHeight) {
             filters::ui::SetControlId(edit, "cell", g_nextCellId.fetch_add(1));
             cell->m_window = edit;
             m_columns[c]->cells.push_back(cell.get());
-            row->cells.push_back(std::move(cell));
+            row.cells.push_back(std::move(cell));
         }
-        m_rows.push_back(std::move(row));
     }
     m_firstRow = m_firstColumn = 0;
     UpdateScrollBars();

@@ -114,9 +114,10 @@ int BuildCurve(Arguments& args, PlotRequest& request) {
         app::IirDesign design;
         if (const int code = app::ReadIirOptions(args, design, kUsageLine); code != kExitOk) return code;
         CFilterSet set;
-        if (!app::DesignIir(set, design) || set.CurrentKind() == nullptr ||
-            !app::KindResponse(*set.CurrentKind(), response, request.curve))
-            return Fail(kExitRejected, "the filter could not be designed from these parameters");
+        if (const std::string problem = app::DesignIir(set, design); !problem.empty())
+            return Fail(kExitRejected, problem);
+        if (set.CurrentKind() == nullptr || !app::KindResponse(*set.CurrentKind(), response, request.curve))
+            return Fail(kExitRejected, "the response of this filter could not be computed");
         return kExitOk;
     }
     if (args.Has("settings")) {

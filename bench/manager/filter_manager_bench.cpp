@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dsp/design/symmetric_fir_filter.h"
+#include "dsp/fir/finite_samples.h"
 #include "dsp/iir/butterworth_cascade.h"
 #include "dsp/iir/chebyshev_cascade.h"
 #include "manager/filter_factory.h"
@@ -44,6 +45,14 @@ void BM_ManagerFilter(benchmark::State& state) {
     Report(state);
 }
 BENCHMARK(BM_ManagerFilter)->Arg(0)->Arg(1)->Arg(2);
+
+// The check every block passes before it is filtered, alone: its share of BM_ManagerFilter.
+void BM_FiniteCheck(benchmark::State& state) {
+    const std::vector<float> in = Signal();
+    for (auto _ : state) benchmark::DoNotOptimize(filters::dsp::AllFinite(in.data(), in.size()));
+    Report(state);
+}
+BENCHMARK(BM_FiniteCheck);
 
 template <class Cascade>
 void BareCascade(benchmark::State& state) {

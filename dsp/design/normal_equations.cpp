@@ -1,10 +1,12 @@
 #include "dsp/design/normal_equations.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
 #include "dsp/design/design_limits.h"
+#include "platform/vector_width.h"
 
 namespace filters::lsq {
 
@@ -64,9 +66,87 @@ void SampleGrid(int size, int stride, const WeightedTarget& target, EndSamples& 
     }
 }
 
-// One step of the trapezoid rule for kRowBlock rows of Q at once. block[k * kRowBlock + r]
-// accumulates Q[i0 + r][k]; startScale[r] = w(x)·cos(2πx·(i0 + r)) and likewise at the end x', so
-// each term is ((w·cos_i)·cos_k at x + the same at x') / 2 · s, the direct integrand's order.
+// Q[first + r][column + c] for Rows rows and the columns of one tile, every sum in registers over
+// all steps. scales holds, per step j, w(x)·cos(2πx·i) at the start x and at the end x' of the
+// step for the rows i = first .. first + Rows - 1: start at [2 * Rows * j + r], end Rows further.
+// Each term is ((w·cos_i)·cos_k at x + the same at x') / 2 · s, the direct integrand's order, and
+// each cell adds its terms in the order of the steps. Columns are taken Width at a time (one
+// vector), Vectors vectors per tile; lanes never mix.
+template <int Width, int Vectors, int Rows>
+[[gnu::always_inline]] inline void AccumulateTile(const EndSamples& starts, const EndSamples& ends,
+                                                  const double* scales, int stride, int column,
+                                                  double* tile) {
+    typedef double Pack __attribute__((vector_size(Width * sizeof(double))));
+    typedef double Unaligned
+        __attribute__((vector_size(Width * sizeof(double)), aligned(sizeof(double)), may_alias));
+    Pack acc[Rows][Vectors] = {};
+    const double* startCosines = starts.cosines.data() + column;
+    const double* endCosines = ends.cosines.data() + column;
+    for (int j = 0; j < kIntegrationSteps; ++j) {
+        Pack cs[Vectors];
+        Pack ce[Vectors];
+        const std::size_t row = static_cast<std::size_t>(j) * stride;
+        for (int v = 0; v < Vectors; ++v) {
+            cs[v] = *reinterpret_cast<const Unaligned*>(startCosines + row + v * Width);
+            ce[v] = *reinterpret_cast<const Unaligned*>(endCosines + row + v * Width);
+        }
+        const double* s = scales + static_cast<std::size_t>(j) * 2 * Rows;
+        const double* e = s + Rows;
+        for (int r = 0; r < Rows; ++r) {
+            for (int v = 0; v < Vectors; ++v) {
+                acc[r][v] += (s[r] * cs[v] + e[r] * ce[v]) / 2.0 * kIntegrationStep;
+            }
+        }
+    }
+    std::memcpy(tile, acc, sizeof acc);  // tile[(r * Vectors + v) * Width + lane]
+}
+
+// All of Q, Rows rows at a time; within them tiles of Vectors packs, then single packs, then
+// single columns. Rows past the model order get zero factors and are not stored.
+template <int Width, int Vectors, int Rows>
+[[gnu::always_inline]] inline void AccumulateMatrix(const EndSamples& starts,
+                                                    const EndSamples& ends, int size, int stride,
+                                                    DenseMatrix& q) {
+    std::vector<double> scales(static_cast<std::size_t>(kIntegrationSteps) * 2 * Rows);
+    double tile[Rows * Width * Vectors];
+    for (int first = 0; first < size; first += Rows) {
+        const int rows = std::min(Rows, size - first);
+        for (int j = 0; j < kIntegrationSteps; ++j) {
+            const std::size_t at = static_cast<std::size_t>(j) * stride + first;
+            double* s = &scales[static_cast<std::size_t>(j) * 2 * Rows];
+            for (int r = 0; r < Rows; ++r) {
+                s[r] = r < rows ? starts.weight[j] * starts.cosines[at + r] : 0.0;
+                s[Rows + r] = r < rows ? ends.weight[j] * ends.cosines[at + r] : 0.0;
+            }
+        }
+        const auto store = [&](int column, int columns) {
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < columns && column + c < size; ++c) {
+                    q(first + r, column + c) = tile[r * columns + c];
+                }
+            }
+        };
+        int column = 0;
+        for (; column + Width * Vectors <= stride; column += Width * Vectors) {
+            AccumulateTile<Width, Vectors, Rows>(starts, ends, scales.data(), stride, column, tile);
+            store(column, Width * Vectors);
+        }
+        for (; column + Width <= stride; column += Width) {
+            AccumulateTile<Width, 1, Rows>(starts, ends, scales.data(), stride, column, tile);
+            store(column, Width);
+        }
+        for (; column < stride; ++column) {
+            AccumulateTile<1, 1, Rows>(starts, ends, scales.data(), stride, column, tile);
+            store(column, 1);
+        }
+    }
+}
+
+using MatrixKernel = void (*)(const EndSamples&, const EndSamples&, int, int, DenseMatrix&);
+
+// Baseline x86-64 has too few registers to hold a tile's sums: the sums of kRowBlock rows stay in
+// memory, block[k * kRowBlock + r] for Q[first + r][k], each step adding its terms to all of them
+// (the same terms, in the same order of the steps).
 void AccumulateStep(double* __restrict block, int stride, const double* __restrict startCosines,
                     const double* __restrict endCosines, const double* __restrict startScale,
                     const double* __restrict endScale) {
@@ -81,6 +161,54 @@ void AccumulateStep(double* __restrict block, int stride, const double* __restri
         cell[2] += (s2 * cs + e2 * ce) / 2.0 * kIntegrationStep;
         cell[3] += (s3 * cs + e3 * ce) / 2.0 * kIntegrationStep;
     }
+}
+
+void AccumulateMatrixBaseline(const EndSamples& starts, const EndSamples& ends, int size,
+                              int stride, DenseMatrix& q) {
+    static_assert(kRowBlock == 4);
+    std::vector<double> block(static_cast<std::size_t>(stride) * kRowBlock);
+    for (int first = 0; first < size; first += kRowBlock) {
+        std::fill(block.begin(), block.end(), 0.0);
+        for (int j = 0; j < kIntegrationSteps; ++j) {
+            const double* startCosines = &starts.cosines[static_cast<std::size_t>(j) * stride];
+            const double* endCosines = &ends.cosines[static_cast<std::size_t>(j) * stride];
+            double startScale[kRowBlock];
+            double endScale[kRowBlock];
+            for (int r = 0; r < kRowBlock; ++r) {
+                startScale[r] = starts.weight[j] * startCosines[first + r];
+                endScale[r] = ends.weight[j] * endCosines[first + r];
+            }
+            AccumulateStep(block.data(), stride, startCosines, endCosines, startScale, endScale);
+        }
+        const int rows = std::min(kRowBlock, size - first);
+        for (int r = 0; r < rows; ++r) {
+            for (int k = 0; k < size; ++k) {
+                q(first + r, k) = block[static_cast<std::size_t>(k) * kRowBlock + r];
+            }
+        }
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] void AccumulateMatrixAvx2(const EndSamples& starts, const EndSamples& ends,
+                                                  int size, int stride, DenseMatrix& q) {
+    AccumulateMatrix<4, 2, 5>(starts, ends, size, stride, q);
+}
+
+// Thirty-two registers: twenty-four accumulators and the cosine packs.
+[[gnu::target("avx512f")]] void AccumulateMatrixAvx512(const EndSamples& starts,
+                                                       const EndSamples& ends, int size,
+                                                       int stride, DenseMatrix& q) {
+    AccumulateMatrix<8, 2, 12>(starts, ends, size, stride, q);
+}
+#endif
+
+MatrixKernel SelectMatrixKernel() {
+#if defined(__x86_64__) || defined(__i386__)
+    return simd::ForCurrentWidth(AccumulateMatrixBaseline, AccumulateMatrixAvx2, AccumulateMatrixAvx512);
+#else
+    return AccumulateMatrixBaseline;
+#endif
 }
 
 }  // namespace
@@ -159,27 +287,7 @@ void BuildNormalEquations(int order, const WeightedTarget& target, DenseMatrix& 
     EndSamples ends;
     SampleGrid(size, stride, target, starts, ends);
 
-    std::vector<double> block(static_cast<std::size_t>(stride) * kRowBlock);
-    for (int first = 0; first < size; first += kRowBlock) {
-        std::fill(block.begin(), block.end(), 0.0);
-        for (int j = 0; j < kIntegrationSteps; ++j) {
-            const double* startCosines = &starts.cosines[static_cast<std::size_t>(j) * stride];
-            const double* endCosines = &ends.cosines[static_cast<std::size_t>(j) * stride];
-            double startScale[kRowBlock];
-            double endScale[kRowBlock];
-            for (int r = 0; r < kRowBlock; ++r) {
-                startScale[r] = starts.weight[j] * startCosines[first + r];
-                endScale[r] = ends.weight[j] * endCosines[first + r];
-            }
-            AccumulateStep(block.data(), stride, startCosines, endCosines, startScale, endScale);
-        }
-        const int rows = std::min(kRowBlock, size - first);
-        for (int r = 0; r < rows; ++r) {
-            for (int k = 0; k < size; ++k) {
-                q(first + r, k) = block[static_cast<std::size_t>(k) * kRowBlock + r];
-            }
-        }
-    }
+    SelectMatrixKernel()(starts, ends, size, stride, q);
 
     b.assign(static_cast<std::size_t>(size), 0.0);
     for (int i = 0; i < size; ++i) {
@@ -222,7 +330,7 @@ std::size_t WorkingBytes(int taps, long long specValues) {
     const long long doubles = size * size                         // Q
                               + 2 * stride * kIntegrationSteps    // cosine tables
                               + 4LL * kIntegrationSteps           // weights, weighted desired
-                              + stride * kRowBlock                // block of Q rows
+                              + stride * kRowBlock                // row factors, budgeted as before
                               + 2 * size                          // b, pivots
                               + 3 * (2 * size - 1)                // h, its copy, the coefficients
                               + specValues;

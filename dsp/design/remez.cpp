@@ -118,6 +118,7 @@ public:
             denominator += sign * m_weights[k] / grid.weight[ext[k]];
         }
         const double delta = numerator / denominator;
+        m_delta = delta;
         for (std::size_t k = 0; k < count; ++k) {
             const double sign = k % 2 == 0 ? 1.0 : -1.0;
             m_values[k] = grid.desired[ext[k]] - sign * delta / grid.weight[ext[k]];
@@ -139,10 +140,13 @@ public:
         return numerator / denominator;
     }
 
+    double Ripple() const { return std::fabs(m_delta); }
+
 private:
     std::vector<double> m_x;        // cos(2 pi F) at the extremal points
     std::vector<double> m_weights;  // barycentric weights
     std::vector<double> m_values;   // the amplitude there: D minus the alternating ripple
+    double m_delta = 0.0;
 };
 
 // Local extrema of the weighted error, in grid order: the ends when they lead their neighbour,
@@ -381,7 +385,7 @@ void ExchangeExtremals(const std::vector<double>& error, std::vector<int>& ext) 
 
 bool DesignRemez(int taps, int type, const std::vector<double>& edges,
                  const std::vector<double>& desired, const std::vector<double>& weights,
-                 std::vector<double>& h) {
+                 std::vector<double>& h, RemezOutcome* outcome) {
     h.clear();
     try {
         RemezGrid grid;
@@ -394,19 +398,29 @@ bool DesignRemez(int taps, int type, const std::vector<double>& edges,
         candidates.reserve(g);
         ExtremalInterpolant amplitude(terms);
 
+        RemezOutcome ending;
         for (int iteration = 0; iteration < kRemezMaxIterations; ++iteration) {
             amplitude.Fit(grid, ext);
             for (std::size_t i = 0; i < g; ++i) {
                 error[i] = grid.weight[i] * (grid.desired[i] - amplitude(grid.frequency[i]));
             }
             SelectExtremals(error, candidates, ext);
-            if (Converged(error, ext)) break;
+            ending.iterations = iteration + 1;
+            if (Converged(error, ext)) {
+                ending.converged = true;
+                break;
+            }
         }
         amplitude.Fit(grid, ext);
 
         std::vector<double> result;
         ImpulseResponse(AmplitudeSamples(amplitude, taps, type), taps, type, result);
         if (!AllFinite(result.data(), taps)) return false;
+        if (outcome != nullptr) {
+            ending.ripple = amplitude.Ripple();
+            for (const double e : error) ending.largestError = std::max(ending.largestError, std::fabs(e));
+            *outcome = ending;
+        }
         h.swap(result);
         return true;
     } catch (const std::bad_alloc&) {
@@ -416,7 +430,7 @@ bool DesignRemez(int taps, int type, const std::vector<double>& edges,
 }
 
 bool DesignByRemez(int taps, double rate, int bands, const double* edges, const double* desired,
-                   const double* weights, int type, std::vector<double>& h) {
+                   const double* weights, int type, std::vector<double>& h, RemezOutcome* outcome) {
     if (taps < 2) return false;
     if (!(rate > 0) || !std::isfinite(rate)) return false;
     if (bands < 1) return false;
@@ -431,7 +445,7 @@ bool DesignByRemez(int taps, double rate, int bands, const double* edges, const 
         !EdgesAccepted(edges, edgeCount)) {
         return false;
     }
-    if (type == 1 && edges[edgeCount - 1] > rate / 2) return false;
+    if (edges[edgeCount - 1] > rate / 2) return false;
     // Four band arrays of B doubles must fit before the grid is even counted.
     if (static_cast<double>(bands) * 4.0 * sizeof(double) >
         static_cast<double>(kMaxWorkingBytes)) {
@@ -444,7 +458,7 @@ bool DesignByRemez(int taps, double rate, int bands, const double* edges, const 
         const std::vector<double> wanted(desired, desired + bands);
         const std::vector<double> weighting(weights, weights + bands);
         std::vector<double> result;
-        if (!DesignRemez(taps, type, normalised, wanted, weighting, result)) return false;
+        if (!DesignRemez(taps, type, normalised, wanted, weighting, result, outcome)) return false;
         h.swap(result);
         return true;
     } catch (const std::bad_alloc&) {

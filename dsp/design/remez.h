@@ -59,20 +59,35 @@ std::vector<int> InitialExtremalSet(int terms, int gridSize);
 // front of ext in grid order, and members past the found ones keep their values.
 void ExchangeExtremals(const std::vector<double>& error, std::vector<int>& ext);
 
+// How an exchange ended: the iterations run (1 .. kRemezMaxIterations), whether the errors at the
+// extremal set came out equal (to the convergence tolerance) before the iterations ran out, the
+// ripple of the final fit (the weighted error it forces at the extremal set) and the largest
+// weighted error over the whole grid in the last iteration. A design that did not converge has
+// a largest error well above its ripple, and is of little use.
+struct RemezOutcome {
+    int iterations = 0;
+    bool converged = false;
+    double ripple = 0.0;
+    double largestError = 0.0;
+};
+
 // Designs taps coefficients into h. edges: 2*B normalised band edges; desired, weights: B values
 // each. Refuses (false, h empty) what BuildRemezGrid refuses and a design whose coefficients come
 // out non-finite. The desired-value rules of CSymmetricFIRFilter::Initialization (neighbouring
-// bands differ, none negative) are the caller's. Never throws.
+// bands differ, none negative) are the caller's. outcome, when given, describes a successful
+// design (untouched on refusal). Never throws.
 bool DesignRemez(int taps, int type, const std::vector<double>& edges,
                  const std::vector<double>& desired, const std::vector<double>& weights,
-                 std::vector<double>& h);
+                 std::vector<double>& h, RemezOutcome* outcome = nullptr);
 
 // The Remez method from a band layout in Hz: taps (at least 2), rate fs, bands, 2*bands edges,
 // desired values and weights (bands each), type 1 .. 3. Refuses (false, h untouched) a rate not
 // above 0, no band, a null array, NaN or infinite values, negative or equal neighbouring desired
-// values, weights not above 0, edges negative or falling, for type 1 a last edge above fs/2, band
+// values, weights not above 0, edges negative or falling, a last edge above fs/2 (for every
+// type: the response repeats beyond it, and a band there would fight the bands below), band
 // arrays beyond the working memory, and whatever DesignRemez refuses. Never throws.
 bool DesignByRemez(int taps, double rate, int bands, const double* edges, const double* desired,
-                   const double* weights, int type, std::vector<double>& h);
+                   const double* weights, int type, std::vector<double>& h,
+                   RemezOutcome* outcome = nullptr);
 
 }  // namespace filters::design

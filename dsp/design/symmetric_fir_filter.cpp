@@ -38,8 +38,18 @@ bool CSymmetricFIRFilter::Initialization(int taps, double rate, int bands, const
                                          const double* desired, const double* weights,
                                          int type) {
     std::vector<double> h;
-    return filters::design::DesignByRemez(taps, rate, bands, edges, desired, weights, type, h) &&
-           LoadTaps(h);
+    filters::design::RemezOutcome ending;
+    if (!filters::design::DesignByRemez(taps, rate, bands, edges, desired, weights, type, h, &ending) ||
+        !LoadTaps(h))
+        return false;
+    m_remezOutcome = REMEZ_OUTCOME{ending.iterations, ending.converged, ending.ripple, ending.largestError};
+    return true;
+}
+
+bool CSymmetricFIRFilter::GetRemezOutcome(REMEZ_OUTCOME& outcome) const {
+    if (!m_remezOutcome) return false;
+    outcome = *m_remezOutcome;
+    return true;
 }
 
 bool CSymmetricFIRFilter::InitByNewLMS(int taps, double rate, int bands, const double* edges,
@@ -76,5 +86,6 @@ bool CSymmetricFIRFilter::LoadTaps(const std::vector<double>& h) {
     const int taps = static_cast<int>(h.size());
     if (!SetTapCount(taps)) return false;
     for (int i = 0; i < taps; ++i) SetCoefficient(i, h[i]);
+    m_remezOutcome.reset();  // Initialization sets it again for its own designs
     return true;
 }

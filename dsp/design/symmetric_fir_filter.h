@@ -9,6 +9,7 @@
 // design whose working memory would exceed 1 GiB.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "dsp/fir/fir_filter.h"
@@ -19,6 +20,18 @@ enum APPROXIMATION_METHOD : int {  // int underneath: any int value is a valid (
     AM_NEW_LMS = 1,      // least squares over bands and transitions
     AM_FREQ_SEL = 2,     // frequency sampling
     AM_FOURIER_ROW = 3,  // truncated Fourier series
+};
+
+// How the Remez exchange behind a filter's coefficients ended: the exchange iterations run (at
+// most 10), whether the errors at the extremal frequencies came out equal before they ran out,
+// the equiripple deviation of the final fit and the largest weighted error over the design grid
+// in the last iteration. A design that did not converge is of little use: its largest error
+// lies well above its ripple.
+struct REMEZ_OUTCOME {
+    int Iterations = 0;
+    bool Converged = false;
+    double Ripple = 0.0;
+    double LargestError = 0.0;
 };
 
 class FILTERS_EXPORT CSymmetricFIRFilter : public CFIRFilter {
@@ -34,11 +47,15 @@ public:
                     const double* edges, const double* desired, const double* weights);
 
     // Remez exchange. type 1: symmetric; 2: antisymmetric, weight divided by frequency
-    // (differentiator); 3: antisymmetric (Hilbert transformer).
+    // (differentiator); 3: antisymmetric (Hilbert transformer). For every type the band edges
+    // must lie within 0 .. rate/2.
     bool InitByRemez(int taps, double rate, int bands, const double* edges, const double* desired,
                      const double* weights, int type);
     bool Initialization(int taps, double rate, int bands, const double* edges,
                         const double* desired, const double* weights, int type);
+    // The outcome of the Remez design the filter holds (windows applied since do not change it);
+    // false, outcome untouched, when its coefficients came from another method or from none.
+    bool GetRemezOutcome(REMEZ_OUTCOME& outcome) const;
 
     // Least squares over the bands with linear transitions; bands must cover 0 .. rate/2.
     bool InitByNewLMS(int taps, double rate, int bands, const double* edges,
@@ -57,4 +74,6 @@ private:
     // Loads a finished design: SetTapCount then SetCoefficient for every tap. False (filter
     // unchanged) when the arrays cannot be had.
     bool LoadTaps(const std::vector<double>& h);
+
+    std::optional<REMEZ_OUTCOME> m_remezOutcome;  // set by a successful Remez design only
 };

@@ -19,6 +19,15 @@ void Response(const CTapLine& line, double f, double& re, double& im) {
     }
 }
 
+double MagnitudeOf(double re, double im) { return std::sqrt(re * re + im * im); }
+
+// The principal value of the phase of Re - j*Im.
+double PhaseOf(double re, double im) {
+    if (re != 0.0) return -std::atan(im / re);
+    if (im == 0.0) return 0.0;
+    return im < 0.0 ? -kHalfPi : kHalfPi;
+}
+
 }  // namespace
 
 CFIRFilter::CFIRFilter() = default;
@@ -59,7 +68,7 @@ bool CFIRFilter::GetMagnitudeResponse(double frequency, double& magnitude) const
     if (m_line.TapCount <= 0) return false;
     double re = 0.0, im = 0.0;
     Response(m_line, frequency, re, im);
-    magnitude = std::sqrt(re * re + im * im);
+    magnitude = MagnitudeOf(re, im);
     return true;
 }
 
@@ -67,13 +76,17 @@ bool CFIRFilter::GetPhaseResponse(double frequency, double& phase) const {
     if (m_line.TapCount <= 0) return false;
     double re = 0.0, im = 0.0;
     Response(m_line, frequency, re, im);
-    if (re != 0.0) {
-        phase = -std::atan(im / re);
-    } else if (im == 0.0) {
-        phase = 0.0;
-    } else {
-        phase = im < 0.0 ? -kHalfPi : kHalfPi;
-    }
+    phase = PhaseOf(re, im);
+    return true;
+}
+
+bool CFIRFilter::GetMagnitudeAndPhaseResponse(double frequency, double& magnitude,
+                                              double& phase) const {
+    if (m_line.TapCount <= 0) return false;
+    double re = 0.0, im = 0.0;
+    Response(m_line, frequency, re, im);
+    magnitude = MagnitudeOf(re, im);
+    phase = PhaseOf(re, im);
     return true;
 }
 

@@ -35,13 +35,17 @@ public:
     // False, output untouched, when the filter has no taps.
     bool GetMagnitudeResponse(double frequency, double& magnitude) const;
     bool GetPhaseResponse(double frequency, double& phase) const;  // principal value, radians
+    // Both of the above from one evaluation of the response: the very same two values, for half
+    // the work of the separate queries.
+    bool GetMagnitudeAndPhaseResponse(double frequency, double& magnitude, double& phase) const;
     // Minus the forward-difference slope of the phase between f and f + step, in radians per unit
     // of f (divide by 2 pi for samples). A step of 0 divides by zero.
     bool GetGroupDelay(double frequency, double& delay, double step) const;
 
     // Window members: multiply the coefficients in place by the window value at each tap; the
     // delay line and clocking state stay. False, coefficients unchanged, when the filter has no
-    // taps or the window's array cannot be had. AddWindow: WND_NONE is true and changes nothing;
+    // taps, the window's array cannot be had, or a window value or windowed coefficient is not
+    // finite (extreme parameters: a Kaiser beta of 1e10, a Cauchy alpha of 1e308). AddWindow: WND_NONE is true and changes nothing;
     // Hamming takes Alpha and Beta, Kaiser Beta (the classical beta / 2 pi), Cauchy and Gauss
     // Alpha; a value outside the enumeration is false.
     bool AddWindow(WND_TYPE type, const WND_PARAMS& params);

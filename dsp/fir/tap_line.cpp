@@ -1,9 +1,10 @@
 #include "dsp/fir/tap_line.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <new>
+
+#include "platform/vector_width.h"
 
 namespace {
 
@@ -59,32 +60,28 @@ double ConvolveRunBaseline(const double* h, std::size_t taps, const double* x, f
 
 using RunKernel = double (*)(const double*, std::size_t, const double*, float*, std::size_t);
 
-std::atomic<bool> baselineOnly{false};
-
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("avx2")]] double ConvolveRunAvx2(const double* h, std::size_t taps, const double* x,
                                                float* y, std::size_t count) {
     return ConvolveRun<4, 32>(h, taps, x, y, count);
 }
 
-RunKernel FastestRunKernel() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? ConvolveRunAvx2 : ConvolveRunBaseline;
+// Thirty-two 8-wide registers: sixteen accumulators of eight outputs each.
+[[gnu::target("avx512f")]] double ConvolveRunAvx512(const double* h, std::size_t taps,
+                                                    const double* x, float* y, std::size_t count) {
+    return ConvolveRun<8, 128>(h, taps, x, y, count);
 }
-#else
-RunKernel FastestRunKernel() { return ConvolveRunBaseline; }
 #endif
 
 RunKernel SelectRunKernel() {
-    static const RunKernel fastest = FastestRunKernel();
-    return baselineOnly.load(std::memory_order_relaxed) ? ConvolveRunBaseline : fastest;
+#if defined(__x86_64__) || defined(__i386__)
+    return filters::simd::ForCurrentWidth(ConvolveRunBaseline, ConvolveRunAvx2, ConvolveRunAvx512);
+#else
+    return ConvolveRunBaseline;
+#endif
 }
 
 }  // namespace
-
-void CTapLine::UseBaselineInstructionsOnly(bool baseline) {
-    baselineOnly.store(baseline, std::memory_order_relaxed);
-}
 
 bool CTapLine::SetTapCount(int n) {
     if (n > kMaxTaps) return false;

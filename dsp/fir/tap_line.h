@@ -29,9 +29,6 @@ struct CTapLine {
     // over the taps. x and y may be the same array; both must hold n values.
     void ClockBlock(const float* x, float* y, std::size_t n);
     void Reset();
-    // The block path picks the widest vector instructions the processor has; the results are the
-    // same with any of them. Tests use this to run the baseline instructions too.
-    static void UseBaselineInstructionsOnly(bool baseline);
 
 private:
     // Pushes one sample into the ring and advances the warm-up count; true when an output is due.

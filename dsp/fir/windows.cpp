@@ -41,6 +41,8 @@ double BesselI0(double x) {
 }
 
 // value(n, N) for n = 0 .. N-1 into a temporary array, then multiplied into the coefficients.
+// Extreme parameters (a Kaiser beta of 1e10, a Cauchy alpha of 1e308) make values or products
+// that are not finite: the window is then refused and the coefficients stay as they were.
 template <class WindowValue>
 bool MultiplyByWindow(std::vector<double>& coefficients, int taps, WindowValue value) {
     if (taps < 1) return false;
@@ -51,7 +53,11 @@ bool MultiplyByWindow(std::vector<double>& coefficients, int taps, WindowValue v
         return false;
     }
     for (int n = 0; n < taps; ++n) window[n] = value(n, taps);
-    for (int n = 0; n < taps; ++n) coefficients[n] = coefficients[n] * window[n];
+    for (int n = 0; n < taps; ++n) {
+        window[n] = coefficients[n] * window[n];  // a value that is not finite makes no finite product
+        if (!std::isfinite(window[n])) return false;
+    }
+    for (int n = 0; n < taps; ++n) coefficients[n] = window[n];
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "dsp/iir/bilinear_cascade.h"
 
+#include <array>
 #include <cmath>
 #include <new>
 
@@ -31,6 +32,19 @@ double ShapeFactor(double decibels, int order) {
 double AnalogRadius(double cutoff, double e) { return 2.0 * std::tan(kPi * cutoff) / e; }
 
 }  // namespace filters::iir
+
+bool CBilinearCascade::IsStable() const {
+    if (!std::isfinite(gain) || !(gain >= kMinGain)) return false;
+    for (const CBiquadSection& s : sections) {
+        if (!std::isfinite(s.b0) || !std::isfinite(s.b1) || !std::isfinite(s.b2) || !std::isfinite(s.a1) ||
+            !std::isfinite(s.a2))
+            return false;
+        // 1 + a1 z^-1 + a2 z^-2 has both roots inside the unit circle exactly when
+        // |a2| < 1 and |a1| < 1 + a2.
+        if (!(std::fabs(s.a2) < 1.0f) || !(std::fabs(s.a1) < 1.0f + s.a2)) return false;
+    }
+    return !firstOrder || std::fabs(firstOrder->c) < 1.0;
+}
 
 float CBilinearCascade::Magnitude(float f) const {
     float product = 1.0f;
@@ -100,4 +114,83 @@ bool CBilinearCascade::Build(int n, double radius, double realScale, double imag
     }
 
     return true;
+}
+
+namespace {
+
+// The state a biquad's Process needs from the previous sample; x2 and y2 follow from x1, y1.
+struct BiquadState {
+    float b0, b1, b2, a1, a2;
+    float x1, x0, y1, y0;
+};
+
+// RunSectionsBlock for exactly Sections biquads (and the first-order section when given): the
+// same expressions as CBiquadSection::Process and CFirstOrderSection::Process, in registers.
+template <std::size_t Sections>
+void RunFixedSections(CBiquadSection* sections, CFirstOrderSection* firstOrder, double gain,
+                      const float* in, float* out, std::size_t n) {
+    std::array<BiquadState, Sections> s;
+    for (std::size_t k = 0; k < Sections; ++k) {
+        const CBiquadSection& q = sections[k];
+        s[k] = {q.b0, q.b1, q.b2, q.a1, q.a2, q.x1, q.x0, q.y1, q.y0};
+    }
+    const double c = firstOrder ? firstOrder->c : 0.0;
+    float yPrevious = firstOrder ? firstOrder->yPrevious : 0.0f;
+    float xPrevious = firstOrder ? firstOrder->xPrevious : 0.0f;
+    std::array<float, Sections> x2, y2;
+    for (std::size_t k = 0; k < Sections; ++k) {
+        x2[k] = sections[k].x2;
+        y2[k] = sections[k].y2;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        float y = in[i];
+        for (std::size_t k = 0; k < Sections; ++k) {
+            BiquadState& q = s[k];
+            x2[k] = q.x1;
+            q.x1 = q.x0;
+            q.x0 = y;
+            y2[k] = q.y1;
+            q.y1 = q.y0;
+            q.y0 = q.b0 * q.x0 + q.b1 * q.x1 + q.b2 * x2[k] - q.a1 * q.y1 - q.a2 * y2[k];
+            y = q.y0;
+        }
+        if (firstOrder) {
+            const float x = y;
+            y = static_cast<float>(yPrevious * c + (x + xPrevious));
+            yPrevious = y;
+            xPrevious = x;
+        }
+        out[i] = static_cast<float>(y * gain);
+    }
+    for (std::size_t k = 0; k < Sections; ++k) {
+        CBiquadSection& q = sections[k];
+        q.x2 = x2[k];
+        q.x1 = s[k].x1;
+        q.x0 = s[k].x0;
+        q.y2 = y2[k];
+        q.y1 = s[k].y1;
+        q.y0 = s[k].y0;
+    }
+    if (firstOrder) {
+        firstOrder->y = yPrevious;
+        firstOrder->yPrevious = yPrevious;
+        firstOrder->xPrevious = xPrevious;
+    }
+}
+
+}  // namespace
+
+void CBilinearCascade::RunSectionsBlock(const float* in, float* out, std::size_t n) {
+    if (n == 0) return;
+    CBiquadSection* biquads = sections.data();
+    CFirstOrderSection* first = firstOrder ? &*firstOrder : nullptr;
+    switch (sections.size()) {
+        case 0: return RunFixedSections<0>(biquads, first, gain, in, out, n);
+        case 1: return RunFixedSections<1>(biquads, first, gain, in, out, n);
+        case 2: return RunFixedSections<2>(biquads, first, gain, in, out, n);
+        case 3: return RunFixedSections<3>(biquads, first, gain, in, out, n);
+        case 4: return RunFixedSections<4>(biquads, first, gain, in, out, n);
+        default: break;
+    }
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<float>(RunSections(in[i]) * gain);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <complex>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,16 @@ public:
     const std::vector<CBiquadSection>& Sections() const { return sections; }
     const CFirstOrderSection* FirstOrder() const { return firstOrder ? &*firstOrder : nullptr; }
 
+    // Whether the design as the float sections hold it is usable: every coefficient finite, every
+    // pole strictly inside the unit circle, and the gain at least kMinGain. The sections amplify
+    // a constant input by about 1 / gain before the gain scales it back, and that amplification
+    // grows steeply with the order, the more so the lower the cut-off; near the cut-off and in
+    // transients the sections' resonance amplifies more still. kMinGain keeps samples of
+    // magnitude up to 2^20 (about 10^6) finite with a further 2^10 for that resonance: below it
+    // the float sections overflow and every later output is NaN.
+    bool IsStable() const;
+    static constexpr double kMinGain = 1073741824.0 / 3.4028234663852886e38;  // 2^30 / FLT_MAX
+
     // Product of the section magnitudes (accumulated in float) times gain; f in cycles per sample.
     float Magnitude(float f) const;
     // Sum of the section phases in radians, accumulated in float; not unwrapped.
@@ -56,6 +67,11 @@ protected:
 
     // Order 0: no sections, gain 1, so the sections return their input. Returns false.
     bool MakePassThrough();
+
+    // n samples through the sections, each output times gain: out[i] = float(RunSections(in[i])
+    // * gain) bit for bit, with the same section states afterwards. Up to four biquads (order 9)
+    // keep their state in registers for the whole block. in and out may be the same.
+    void RunSectionsBlock(const float* in, float* out, std::size_t n);
 
     // The sections in index order, then the first-order section; without gain.
     float RunSections(float x) {

@@ -37,4 +37,15 @@ float CButterworthCascade::Process(float x) {
     return static_cast<float>(y * gain);
 }
 
+void CButterworthCascade::ProcessBlock(const float* in, float* out, std::size_t n) {
+    std::size_t i = 0;
+    for (; i < n && !warm; ++i) out[i] = Process(in[i]);
+    RunSectionsBlock(in + i, out + i, n - i);
+}
+
 bool CButterworthCascade::IsWarm() const { return warm; }
+
+std::uint32_t CButterworthCascade::WarmUpSamples(int order) {
+    if (order < 0) return 0;
+    return static_cast<std::uint32_t>(WarmUpLength((order + 1) / 2)) - 1;
+}

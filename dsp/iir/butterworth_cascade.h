@@ -3,6 +3,7 @@
 #pragma once
 
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -30,15 +31,21 @@ public:
     // One sample in, one out: the input itself during the warm-up, then the sections' output
     // times gain.
     float Process(float x);
+    // n calls of Process, bit for bit and with the same state afterwards; faster once warm.
+    // in and out may be the same array.
+    void ProcessBlock(const float* in, float* out, std::size_t n);
     using CBilinearCascade::Magnitude;  // f: cycles per sample, 0 .. 0.5
     using CBilinearCascade::Phase;      // radians, not unwrapped
 
     // Read access for the kind, the response plots and tests.
+    using CBilinearCascade::IsStable;
     using CBilinearCascade::Order;
     using CBilinearCascade::Gain;
     using CBilinearCascade::Sections;
     using CBilinearCascade::FirstOrder;  // null for even orders
     bool IsWarm() const;
+    // The samples a fresh design of this order passes through unfiltered: 4^(S+1) - 1.
+    static std::uint32_t WarmUpSamples(int order);
 
 private:
     friend struct CButterworthWarmUpProbe;  // lets tests move the counter near its end

@@ -35,4 +35,10 @@ float CChebyshevCascade::Process(float x) {
 
 double CChebyshevCascade::E() const { return e; }
 
+void CChebyshevCascade::ProcessBlock(const float* in, float* out, std::size_t n) {
+    std::size_t i = 0;
+    for (; i < n && !warm; ++i) out[i] = Process(in[i]);
+    RunSectionsBlock(in + i, out + i, n - i);
+}
+
 bool CChebyshevCascade::IsWarm() const { return warm; }

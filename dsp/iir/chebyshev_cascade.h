@@ -3,6 +3,7 @@
 #pragma once
 
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -31,9 +32,13 @@ public:
     // One sample in, one out: the input itself during the warm-up, then the sections' output
     // times gain.
     float Process(float x);
+    // n calls of Process, bit for bit and with the same state afterwards; faster once warm.
+    // in and out may be the same array.
+    void ProcessBlock(const float* in, float* out, std::size_t n);
     using CBilinearCascade::Magnitude;  // f: cycles per sample, 0 .. 0.5
     using CBilinearCascade::Phase;      // radians, not unwrapped
 
+    using CBilinearCascade::IsStable;
     using CBilinearCascade::Order;
     using CBilinearCascade::Gain;
     double E() const;  // (10^(R/10) - 1)^(1/(2n)) of the last design

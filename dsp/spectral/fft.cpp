@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "dsp/spectral/fft_stage.h"
+
 namespace filters::fft {
 namespace {
 
@@ -26,53 +28,124 @@ void BitReverse(float* data, int n) {
     }
 }
 
-// Twiddles of one stage are produced by the recurrence w := w * wp, offset by offset. They are
-// taken in runs of kTwiddleRun offsets so that each run can be applied to the whole buffer in one
-// contiguous sweep; every butterfly still sees the very same w, so the result does not depend on
-// the run length.
+int Log2(int n) {
+    int bits = 0;
+    while ((1 << bits) < n) ++bits;
+    return bits;
+}
+
+int Reversed(int value, int bits) {
+    int reversed = 0;
+    for (int b = 0; b < bits; ++b) reversed |= ((value >> b) & 1) << (bits - 1 - b);
+    return reversed;
+}
+
+// The complex values of source, each placed at the bit-reversed position of its index in target
+// (the two do not overlap). An index is split into kTileBits high bits, the middle bits and
+// kTileBits low bits; reversing swaps and reverses the outer parts, so for each middle part a
+// tile of 2^kTileBits short rows is read and another written, every cache line used whole.
+constexpr int kTileBits = 3;
+constexpr int kPrefetchTiles = 8;
+
+void BitReversedCopy(const float* source, float* target, int n) {
+    const int bits = Log2(n);
+    const auto copy = [&](int from, int to) {
+        target[2 * to] = source[2 * from];
+        target[2 * to + 1] = source[2 * from + 1];
+    };
+    if (bits < 2 * kTileBits) {
+        for (int i = 0; i < n; ++i) copy(i, Reversed(i, bits));
+        return;
+    }
+    constexpr int kTile = 1 << kTileBits;
+    int reversedLow[kTile];
+    for (int d = 0; d < kTile; ++d) reversedLow[d] = Reversed(d, kTileBits);
+    const int middleBits = bits - 2 * kTileBits;
+    const int highShift = bits - kTileBits;
+    for (int middle = 0; middle < (1 << middleBits); ++middle) {
+        const int from = middle << kTileBits;
+        const int to = Reversed(middle, middleBits) << kTileBits;
+        // The rows of a later tile, fetched ahead: the strided rows defeat the prefetcher.
+        if (middle + kPrefetchTiles < (1 << middleBits)) {
+            const int ahead = from + (kPrefetchTiles << kTileBits);
+            for (int high = 0; high < kTile; ++high) {
+                __builtin_prefetch(source + 2 * ((high << highShift) | ahead));
+            }
+        }
+        for (int high = 0; high < kTile; ++high) {
+            for (int low = 0; low < kTile; ++low) {
+                copy((high << highShift) | from | low,
+                     (reversedLow[low] << highShift) | to | reversedLow[high]);
+            }
+        }
+    }
+}
+
+// Stages whose blocks fit in a chunk of this many complex values (32 KiB of twiddles in double,
+// 16 KiB of data) run chunk by chunk, all of them before the chunk leaves the cache.
+constexpr int kChunk = 2048;
+
+// The larger stages take their twiddles in runs of kTwiddleRun offsets, so that each run can be
+// applied to the whole buffer in one contiguous sweep.
 constexpr int kTwiddleRun = 64;
 
-void Butterflies(float* data, int n, std::int16_t direction) {
+// Twiddles of one stage come from the recurrence w := w * wp from w = 1, offset by offset; each
+// stage's step wp is the previous one's at half the angle. Every butterfly sees the very same w
+// whatever the grouping, so the result depends neither on the chunk nor on the run length.
+struct TwiddleStep {
     double wpr = -1.0;  // stage step for span 1: the angle pi
     double wpi = 0.0;
     double wr = 1.0;
     double wi = 0.0;
-    double runR[kTwiddleRun];
-    double runI[kTwiddleRun];
-    for (int span = 1; span < n; span *= 2) {
+
+    void StartStage() {
         wr = 1.0;
         wi = 0.0;
-        for (int first = 0; first < span; first += kTwiddleRun) {
-            const int run = std::min(kTwiddleRun, span - first);
-            for (int m = 0; m < run; ++m) {
-                runR[m] = wr;
-                runI[m] = wi;
-                const double previous = wr;
-                wr = wr * wpr - wi * wpi;
-                wi = wi * wpr + previous * wpi;
-            }
-            for (int block = 0; block < n; block += 2 * span) {
-                float* lower = data + 2 * (block + first);
-                float* upper = lower + 2 * span;
-                for (int m = 0; m < run; ++m) {
-                    const double ur = upper[2 * m];
-                    const double ui = upper[2 * m + 1];
-                    const double tr = runR[m] * ur - runI[m] * ui;
-                    const double ti = runR[m] * ui + runI[m] * ur;
-                    const double lr = lower[2 * m];
-                    const double li = lower[2 * m + 1];
-                    upper[2 * m] = static_cast<float>(lr - tr);
-                    upper[2 * m + 1] = static_cast<float>(li - ti);
-                    lower[2 * m] = static_cast<float>(lr + tr);
-                    lower[2 * m + 1] = static_cast<float>(li + ti);
-                }
-            }
+    }
+    // Stores count twiddles interleaved (re, im) and advances the recurrence past them.
+    void Fill(double* twiddles, int count) {
+        for (int m = 0; m < count; ++m) {
+            twiddles[2 * m] = wr;
+            twiddles[2 * m + 1] = wi;
+            const double previous = wr;
+            wr = wr * wpr - wi * wpi;
+            wi = wi * wpr + previous * wpi;
         }
-        // Half the angle for the next stage.
+    }
+    // Half the angle for the next stage.
+    void NextStage(std::int16_t direction) {
         double sine = std::sqrt((1.0 - wpr) * 0.5);
         if (direction < 0) sine = -sine;
         wpr = std::sqrt((1.0 + wpr) * 0.5);
         wpi = sine;
+    }
+};
+
+void Butterflies(float* data, int n, std::int16_t direction) {
+    const detail::StageKernel stage = detail::SelectStageKernel();
+    TwiddleStep step;
+    const int chunk = std::min(n, kChunk);
+    // Twiddles of every stage within a chunk, stage after stage: span s starts at 2*(s - 1).
+    double chunkTwiddles[2 * kChunk];
+    for (int span = 1; span < chunk; span *= 2) {
+        step.StartStage();
+        step.Fill(chunkTwiddles + 2 * (span - 1), span);
+        step.NextStage(direction);
+    }
+    for (int start = 0; start < n; start += chunk) {
+        for (int span = 1; span < chunk; span *= 2) {
+            stage(data + 2 * start, chunk, span, 0, span, chunkTwiddles + 2 * (span - 1));
+        }
+    }
+    double run[2 * kTwiddleRun];
+    for (int span = chunk; span < n; span *= 2) {
+        step.StartStage();
+        for (int first = 0; first < span; first += kTwiddleRun) {
+            const int count = std::min(kTwiddleRun, span - first);
+            step.Fill(run, count);
+            stage(data, n, span, first, count, run);
+        }
+        step.NextStage(direction);
     }
 }
 
@@ -136,21 +209,34 @@ void ComplexTransform(float* data, int n, std::int16_t direction) {
     Butterflies(data, n, direction);
 }
 
-void RealTransform(float* data, int n, std::int16_t direction) {
-    if (data == nullptr || !IsPowerOfTwoOfAtLeast2(n)) return;
+namespace {
+
+// The forward real transform of data, whose n complex values are already in bit-reversed order.
+void ForwardRealFromReversed(float* data, int n) {
     double wpr = 0.0;
     double wpi = 0.0;
     HalfAngleFactors(n, wpr, wpi);
+    Butterflies(data, n, 1);
+    SplitPass(data, n, wpr, wpi, -0.5);
+    const double d0 = data[0];
+    const double d1 = data[1];
+    data[0] = static_cast<float>(d0 + d1);
+    data[1] = static_cast<float>(d0 - d1);
+    const double scale = 1.0 / n;
+    for (int i = 0; i < 2 * n; ++i) data[i] = static_cast<float>(data[i] * scale);
+}
+
+}  // namespace
+
+void RealTransform(float* data, int n, std::int16_t direction) {
+    if (data == nullptr || !IsPowerOfTwoOfAtLeast2(n)) return;
     if (direction >= 0) {
-        ComplexTransform(data, n, 1);
-        SplitPass(data, n, wpr, wpi, -0.5);
-        const double d0 = data[0];
-        const double d1 = data[1];
-        data[0] = static_cast<float>(d0 + d1);
-        data[1] = static_cast<float>(d0 - d1);
-        const double scale = 1.0 / n;
-        for (int i = 0; i < 2 * n; ++i) data[i] = static_cast<float>(data[i] * scale);
+        BitReverse(data, n);
+        ForwardRealFromReversed(data, n);
     } else {
+        double wpr = 0.0;
+        double wpi = 0.0;
+        HalfAngleFactors(n, wpr, wpi);
         SplitPass(data, n, wpr, -wpi, 0.5);
         const double d0 = data[0];
         const double d1 = data[1];
@@ -168,14 +254,23 @@ int BlockSpectrum(std::int16_t mode, const float* source, int count, float* work
     std::fill(amplitudes, amplitudes + count, 0.0f);
     if (mode != kAmplitudesOnly && mode != kBandLimitAll && mode != kBandLimitKeepMean) return half;
 
-    std::copy(source, source + count, work);
-    RealTransform(work, half, 1);
+    // The copy into work is the bit reversal of the transform.
+    if (source == work) {
+        BitReverse(work, half);
+    } else {
+        BitReversedCopy(source, work, half);
+    }
+    ForwardRealFromReversed(work, half);
     amplitudes[0] += work[0];  // signed: twice the mean
     amplitudes[half] += std::fabs(work[1]);
-    for (int k = 1; k < half; ++k) {
-        const double re = work[2 * k];
-        const double im = work[2 * k + 1];
-        amplitudes[k] = static_cast<float>(amplitudes[k] + std::sqrt(re * re + im * im));
+    if (work + count <= amplitudes || amplitudes + count <= work) {
+        detail::SelectAmplitudeKernel()(work, amplitudes, 1, half);
+    } else {
+        for (int k = 1; k < half; ++k) {
+            const double re = work[2 * k];
+            const double im = work[2 * k + 1];
+            amplitudes[k] = static_cast<float>(amplitudes[k] + std::sqrt(re * re + im * im));
+        }
     }
     if (mode != kAmplitudesOnly) BandLimit(mode, work, count, lowHz, highHz, interval);
     return half;

@@ -16,8 +16,14 @@ bool IsUsableRate(float rate) { return rate > 0.0f && std::isfinite(rate); }
 }  // namespace
 
 CSpectrumAnalyzer::CSpectrumAnalyzer() = default;
-CSpectrumAnalyzer::CSpectrumAnalyzer(const CSpectrumAnalyzer& other) = default;
-CSpectrumAnalyzer& CSpectrumAnalyzer::operator=(const CSpectrumAnalyzer& other) = default;
+// The working buffers are not carried over: they hold nothing between calls.
+CSpectrumAnalyzer::CSpectrumAnalyzer(const CSpectrumAnalyzer& other)
+    : m_resampler(other.m_resampler) {}
+
+CSpectrumAnalyzer& CSpectrumAnalyzer::operator=(const CSpectrumAnalyzer& other) {
+    m_resampler = other.m_resampler;
+    return *this;
+}
 CSpectrumAnalyzer::~CSpectrumAnalyzer() = default;
 
 bool CSpectrumAnalyzer::GetSignalSpectrum(std::vector<float>& signal, float& rate,
@@ -40,20 +46,25 @@ bool CSpectrumAnalyzer::GetSignalSpectrum(std::vector<float>& signal, float& rat
                 return false;
             }
         }
-        const float newRate = static_cast<float>(static_cast<double>(m) / n * rate);
+        // The m resampled values span the n - 1 sample steps of the original, so they lie
+        // (n - 1) / ((m - 1) * rate) seconds apart.
+        const float newRate = m > n ? static_cast<float>(static_cast<double>(rate) * (m - 1) / (n - 1)) : rate;
+        if (!std::isfinite(newRate)) return false;  // a rate near the float limit stretched past it
 
         // Only the amplitudes are wanted: mode 0 gives the same amplitudes as the band-limiting
-        // modes without transforming the block back.
-        std::vector<float> work(m);
-        std::vector<float> amplitudes(m);
+        // modes without transforming the block back. The working buffers stay with the analyzer
+        // from call to call: fresh ones of this size would be zeroed and faulted in every time.
+        if (m_work.size() < static_cast<std::size_t>(m)) m_work.resize(m);
+        if (m_amplitudes.size() < static_cast<std::size_t>(m)) m_amplitudes.resize(m);
+        spectrum.reserve(static_cast<std::size_t>(m / 2));  // the assign below cannot throw then
         const std::vector<float>& block = m > n ? stretched : signal;
-        filters::fft::RunBlockSpectrum(filters::fft::kAmplitudesOnly, block.data(), m, work.data(),
-                                       amplitudes.data(), 0.0f, newRate / 2, 1.0f / newRate, 1);
-        std::vector<float> result(amplitudes.begin(), amplitudes.begin() + m / 2);
+        filters::fft::RunBlockSpectrum(filters::fft::kAmplitudesOnly, block.data(), m,
+                                       m_work.data(), m_amplitudes.data(), 0.0f, newRate / 2,
+                                       1.0f / newRate, 1);
+        spectrum.assign(m_amplitudes.begin(), m_amplitudes.begin() + m / 2);
 
         if (m > n) signal.swap(stretched);
         rate = newRate;
-        spectrum.swap(result);
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -63,7 +74,7 @@ bool CSpectrumAnalyzer::GetSignalSpectrum(std::vector<float>& signal, float& rat
 bool CSpectrumAnalyzer::GetSpectrumResolutionByFrequency(const std::vector<float>& spectrum,
                                                          float rate, float& resolution) {
     if (spectrum.size() < 2 || !IsUsableRate(rate)) return false;
-    resolution = rate / 2 / static_cast<float>(spectrum.size() - 1);
+    resolution = rate / static_cast<float>(2 * spectrum.size());  // P = 2 * size
     return true;
 }
 

@@ -4,7 +4,7 @@
 // A spectrum of a transform length P holds P/2 values: value 0 is twice the mean of the signal
 // (signed), value k the amplitude of the component at k*rate/P Hz, in the units of the signal (a
 // sinusoid of amplitude A exactly on a bin shows as A). One object is used by one thread at a
-// time; its resampler is working storage.
+// time; its resampler and transform buffers are working storage.
 #pragma once
 
 #include <vector>
@@ -20,17 +20,18 @@ public:
     virtual ~CSpectrumAnalyzer();
 
     // rate: Hz, in and out. A signal whose length n is not a power of two is first resampled to
-    // the next power of two m (low-passed at its old Nyquist frequency); signal is then replaced
-    // by the m resampled values and rate by rate*m/n, and the resampler keeps the signal as it
-    // was as its table. spectrum receives m/2 values.
+    // the next power of two m over the same time span (low-passed at its old Nyquist frequency);
+    // signal is then replaced by the m resampled values and rate by rate*(m-1)/(n-1), the rate
+    // at which they lie, and the resampler keeps the signal as it was as its table. spectrum
+    // receives m/2 values.
     // False, with signal, rate and spectrum untouched, for fewer than 3 values, n*rate < 1, a rate
-    // that is not finite, a signal longer than 2^26 values after stretching, or when the
-    // resampling fails (always for 3 values) or memory runs out.
+    // that is not finite before or after stretching, a signal longer than 2^26 values after
+    // stretching, or when the resampling fails (always for 3 values) or memory runs out.
     bool GetSignalSpectrum(std::vector<float>& signal, float& rate, std::vector<float>& spectrum);
 
-    // rate / 2 / (size - 1) Hz: the spectrum taken to span 0 .. rate/2 with its first and last
-    // values at the two ends. False, resolution untouched, for fewer than 2 values or a rate
-    // that is not positive and finite.
+    // rate / P Hz, P = 2 * size the transform length: value k lies at k * rate / P, so a tone on
+    // a bin reads its true frequency. False, resolution untouched, for fewer than 2 values or a
+    // rate that is not positive and finite.
     bool GetSpectrumResolutionByFrequency(const std::vector<float>& spectrum, float rate,
                                           float& resolution);
 
@@ -45,4 +46,7 @@ public:
 
 private:
     Interpolation m_resampler;
+    // Transform and amplitude buffers kept between calls; their contents mean nothing.
+    std::vector<float> m_work;
+    std::vector<float> m_amplitudes;
 };

@@ -58,6 +58,11 @@ TEST(FiltersHost, DesignAndSpectrumNameWhatTheyRefuse) {
          "--desired"},
         {"design --method parks --taps 5" + lowPass, 64, "parks"},
         {"design --method remez --taps 31" + lowPass + " --window kaiser", 64, "--beta"},
+        {"design --method remez --taps 31 --rate 1000 --bands \"100 600\" --desired 1 --type 3", 2,
+         "must not pass rate/2"},
+        // Designed, but the exchange ran out of iterations: said on standard error, exit 0.
+        {"design --method remez --taps 1001 --rate 1000 --bands \"0 10 11 500\" --desired \"1 0\"", 0,
+         "warning: the Remez exchange did not converge in 10 iterations"},
         {"spectrum --rate 0 /dev/null", 2, "rate"},
         {"spectrum --rate 100 /nonexistent/samples.txt", 2, "samples.txt"},
     };
@@ -66,6 +71,42 @@ TEST(FiltersHost, DesignAndSpectrumNameWhatTheyRefuse) {
         EXPECT_EQ(r.code, c.code) << c.arguments << "\n" << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.arguments << "\n" << r.out;
     }
+}
+
+TEST(FiltersHost, ConfigureIirNamesTheHighestUsableOrder) {
+    const TempDir dir;
+    const std::string settings = " --settings " + dir.File("s.ini") + " --rate 1000 --cutoff 50 --order ";
+    struct Case {
+        std::string arguments;
+        int code;
+        std::string says;
+    } cases[] = {
+        {"configure-iir --kind chebyshev --ripple 3" + settings + "36", 2, "at most 26"},
+        {"configure-iir --kind butterworth --attenuation 3" + settings + "35", 2, "at most 34"},
+        {"configure-iir --kind chebyshev --ripple 3" + settings + "26", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunHost(c.arguments);
+        EXPECT_EQ(r.code, c.code) << c.arguments << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.arguments << "\n" << r.out;
+    }
+}
+
+// The demo's figures agree with the designs: the 3 dB Butterworth filter passes 0.708 at its
+// cut-off once settled, and a 50 Hz tone is found at 50 Hz.
+TEST(FiltersHost, DemoShowsSettledGainsAndTrueFrequencies) {
+    const Result r = RunHost("demo");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::size_t row = r.out.find("Butterworth, 50 Hz, order 4, 3 dB");
+    ASSERT_NE(row, std::string::npos) << r.out;
+    const std::string line = r.out.substr(row, r.out.find('\n', row) - row);
+    std::istringstream fields(line.substr(line.find("dB") + 2));
+    std::string mainFrequency, hz, at50, at120, gain50;
+    fields >> mainFrequency >> hz >> at50 >> at120 >> gain50;
+    EXPECT_EQ(mainFrequency, "50.00") << line;
+    EXPECT_EQ(gain50, "0.708") << line;
+    EXPECT_NE(r.out.find("main frequency: 50.00"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("passes its first 63 samples through unfiltered"), std::string::npos) << r.out;
 }
 
 TEST(FiltersHost, DesignPrintsEveryCoefficientAtFullPrecision) {
@@ -91,7 +132,7 @@ TEST(FiltersHost, SpectrumOfAStretchedSignal) {
     }
     const Result r = RunHost("spectrum --rate 100 " + input);
     ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("rate 160"), std::string::npos) << r.out;  // 5 samples stretched to 8
+    EXPECT_NE(r.out.find("rate 175"), std::string::npos) << r.out;  // 5 samples stretched to 8 over the same span
     std::istringstream lines(r.out);
     std::string line;
     int values = 0;

@@ -87,14 +87,16 @@ TEST(ResponseCurves, SpectrumPeaksAtTheSignalsFrequency) {
     ResponseCurve curve;
     std::string error;
     ASSERT_TRUE(SpectrumCurve(samples, 1000.0f, Response::kMagnitude, curve, error)) << error;
+    // Bin k lies at k * rate / 1024 Hz: the values end one bin below half the rate.
+    ASSERT_EQ(curve.values.size(), 512u);
     EXPECT_EQ(curve.from, 0.0);
-    EXPECT_NEAR(curve.to, 500.0, 1e-3);
+    EXPECT_NEAR(curve.to, 511.0 * 1000.0 / 1024.0, 1e-3);
     std::size_t peak = 1;
     for (std::size_t k = 1; k < curve.values.size(); ++k) {
         if (curve.values[k] > curve.values[peak]) peak = k;
     }
     const double hz = curve.to * static_cast<double>(peak) / static_cast<double>(curve.values.size() - 1);
-    EXPECT_NEAR(hz, 125.0, 1.0);
+    EXPECT_NEAR(hz, 125.0, 1e-3);  // bin 128 exactly
 }
 
 }  // namespace

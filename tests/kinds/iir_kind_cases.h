@@ -48,6 +48,23 @@ protected:
         return keys;
     }
 
+    // Designs kind and twin alike (cut-off 100 Hz, order 3, level 2 dB at rate) and feeds both
+    // head; whatever is then done to the kind alone must leave it filtering on as the twin does.
+    static void StartTwins(Kind& kind, Kind& twin, float rate, const std::vector<float>& head) {
+        std::vector<float> out, twinOut;
+        ASSERT_TRUE(kind.SetParamsAndSynthesize(rate, 100.0f, 3, 2.0f));
+        ASSERT_TRUE(twin.SetParamsAndSynthesize(rate, 100.0f, 3, 2.0f));
+        ASSERT_TRUE(kind.FilterBlock(head, out));
+        ASSERT_TRUE(twin.FilterBlock(head, twinOut));
+    }
+
+    static void ExpectTwinsAgree(Kind& kind, Kind& twin, const std::vector<float>& tail, const char* what) {
+        std::vector<float> out, twinOut;
+        ASSERT_TRUE(kind.FilterBlock(tail, out)) << what;
+        ASSERT_TRUE(twin.FilterBlock(tail, twinOut)) << what;
+        EXPECT_EQ(out, twinOut) << what;
+    }
+
     // Bit for bit; a NaN of the cascade (the phase at f = 0.5 is atan(0/0)) must stay a NaN.
     static void ExpectCurvesOf(const Kind& kind, const Cascade& reference, float rate) {
         const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
@@ -123,6 +140,31 @@ TYPED_TEST_P(IIRKindTest, EmptyInputEmptiesTheOutput) {
     EXPECT_TRUE(out.empty());
 }
 
+// A NaN or an infinity anywhere in a block would stay in the sections' state for good.
+TYPED_TEST_P(IIRKindTest, BlockWithANonFiniteSampleIsRefusedAndLeavesTheState) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> input = TestSignal(300);
+    const std::vector<float> head(input.begin(), input.begin() + 100);
+    const std::vector<float> tail(input.begin() + 100, input.end());
+    struct Row {
+        const char* what;
+        std::size_t at;
+        float value;
+    };
+    for (const Row& row : {Row{"NaN first", 0, nan}, Row{"NaN in the middle", 50, -nan},
+                           Row{"+inf last", 99, inf}, Row{"-inf", 7, -inf}}) {
+        typename TypeParam::Kind kind, twin;
+        this->StartTwins(kind, twin, 1000.0f, head);
+        std::vector<float> bad = tail;
+        bad[row.at] = row.value;
+        std::vector<float> untouched{4.0f, 5.0f};
+        EXPECT_FALSE(kind.FilterBlock(bad, untouched)) << row.what;
+        EXPECT_EQ(untouched, (std::vector<float>{4.0f, 5.0f})) << row.what;
+        this->ExpectTwinsAgree(kind, twin, tail, row.what);
+    }
+}
+
 TYPED_TEST_P(IIRKindTest, TakesCutoffsFromZeroUpToHalfTheRate) {
     struct Row {
         float cutoff;
@@ -160,11 +202,7 @@ TYPED_TEST_P(IIRKindTest, RefusalsKeepTheParametersAndTheDesign) {
     const std::vector<float> tail(input.begin() + 100, input.end());
     for (const Row& row : rows) {
         typename TypeParam::Kind kind, twin;
-        ASSERT_TRUE(kind.SetParamsAndSynthesize(800.0f, 100.0f, 3, 2.0f));
-        ASSERT_TRUE(twin.SetParamsAndSynthesize(800.0f, 100.0f, 3, 2.0f));
-        std::vector<float> out, twinOut;
-        ASSERT_TRUE(kind.FilterBlock(head, out));
-        ASSERT_TRUE(twin.FilterBlock(head, twinOut));
+        this->StartTwins(kind, twin, 800.0f, head);
 
         EXPECT_FALSE(kind.SetParamsAndSynthesize(row.rate, row.cutoff, row.order, row.level))
             << row.what;
@@ -174,10 +212,36 @@ TYPED_TEST_P(IIRKindTest, RefusalsKeepTheParametersAndTheDesign) {
         EXPECT_EQ(TypeParam::Level(kind), 2.0f) << row.what;
         EXPECT_TRUE(kind.IsSynthesized()) << row.what;
         // The design and its state go on as if the call had not been made.
-        ASSERT_TRUE(kind.FilterBlock(tail, out));
-        ASSERT_TRUE(twin.FilterBlock(tail, twinOut));
-        EXPECT_EQ(out, twinOut) << row.what;
+        this->ExpectTwinsAgree(kind, twin, tail, row.what);
     }
+}
+
+// Past the highest usable order the float sections overflow and filter to NaN: such a design is
+// refused like any other, and the order below it filters large samples to finite outputs.
+TYPED_TEST_P(IIRKindTest, OrdersTheFloatSectionsCannotCarryAreRefused) {
+    struct Row {
+        float rate, cutoff, level;
+    };
+    for (const Row& row : {Row{1000.0f, 50.0f, 3.0f}, Row{1000.0f, 1.0f, 0.5f}, Row{1000.0f, 250.0f, 10.0f}}) {
+        SCOPED_TRACE(row.cutoff);
+        const int highest = TypeParam::Kind::HighestUsableOrder(row.rate, row.cutoff, row.level, 1000);
+        ASSERT_GE(highest, 2);
+        ASSERT_LT(highest, 1000);
+        typename TypeParam::Kind kind;
+        ASSERT_TRUE(kind.SetParamsAndSynthesize(row.rate, row.cutoff, highest, row.level));
+        std::vector<float> input(20000), out;
+        for (std::size_t i = 0; i < input.size(); ++i)
+            input[i] = (i % 500 < 250 ? 1e6f : -1e6f) * std::sin(0.3f * static_cast<float>(i));
+        ASSERT_TRUE(kind.FilterBlock(input, out));
+        for (std::size_t i = 0; i < out.size(); ++i) ASSERT_TRUE(std::isfinite(out[i])) << "sample " << i;
+
+        EXPECT_FALSE(kind.SetParamsAndSynthesize(row.rate, row.cutoff, highest + 1, row.level));
+        EXPECT_EQ(kind.GetOrder(), static_cast<float>(highest));  // the previous design is kept
+        EXPECT_TRUE(kind.IsSynthesized());
+        EXPECT_EQ(TypeParam::Kind::HighestUsableOrder(row.rate, row.cutoff, row.level, highest - 1), highest - 1);
+    }
+    // Parameters that design nothing at all.
+    EXPECT_EQ(TypeParam::Kind::HighestUsableOrder(1000.0f, 600.0f, 3.0f, 10), -1);
 }
 
 TYPED_TEST_P(IIRKindTest, RateChangeClampsTheCutoffAndDesignsAgain) {
@@ -194,6 +258,21 @@ TYPED_TEST_P(IIRKindTest, RateChangeClampsTheCutoffAndDesignsAgain) {
         this->ExpectCurvesOf(kind,
                              DesignedLike<typename TypeParam::Cascade>(row.newRate, row.cutoff, 2, 10),
                              row.newRate);
+    }
+}
+
+TYPED_TEST_P(IIRKindTest, RateChangeToAnUnusableRateIsRefused) {
+    for (const float rate : {std::numeric_limits<float>::infinity(), -5.0f, 0.0f,
+                             std::numeric_limits<float>::quiet_NaN()}) {
+        typename TypeParam::Kind kind;
+        ASSERT_TRUE(kind.SetParamsAndSynthesize(1000.0f, 50.0f, 2, 10.0f));
+        EXPECT_FALSE(kind.SetSampleRate(rate)) << rate;
+        EXPECT_EQ(kind.GetSampleRate(), 1000.0f) << rate;
+        EXPECT_EQ(kind.GetPreviousSampleRate(), -1.0f) << rate;
+        EXPECT_TRUE(kind.OnSampleRateChanged());
+        EXPECT_EQ(kind.GetCutoff(), 50.0f) << rate;
+        EXPECT_TRUE(kind.IsSynthesized()) << rate;
+        this->ExpectCurvesOf(kind, DesignedLike<typename TypeParam::Cascade>(1000, 50, 2, 10), 1000);
     }
 }
 
@@ -218,8 +297,17 @@ TYPED_TEST_P(IIRKindTest, LoadTakesEveryKeyItFindsAndSaysWhetherAllWereThere) {
         bool complete;
         float rate, cutoff, order, level;
     };
+    // Each key missing in turn: the load is incomplete, and the others are still taken.
+    const auto without = [&](std::size_t line) {
+        std::vector<std::string> lines = four;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line));
+        return lines;
+    };
     const Row rows[] = {
         {"all four keys", four, true, 2000, 300, 4, 0.5f},
+        {"no rate key", without(1), false, -1, 300, 4, 0.5f},
+        {"no cut-off key", without(2), false, 2000, 50, 4, 0.5f},
+        {"no order key", without(3), false, 2000, 300, 2, 0.5f},
         {"no level key", three, false, 2000, 300, 4, 10},
         {"no section", {"[Другое]", "Порядок=5"}, false, -1, 50, 2, 10},
     };
@@ -259,9 +347,12 @@ TYPED_TEST_P(IIRKindTest, SaveWritesItsFourKeysAndLoadsThemBack) {
 REGISTER_TYPED_TEST_SUITE_P(IIRKindTest, StartsWithDefaultsAndNoDesign,
                             CurvesSampleTheDesignedCascadeFromZeroToHalfTheRate,
                             FiltersLikeTheCascadeWhateverTheBlockSize, EmptyInputEmptiesTheOutput,
+                            BlockWithANonFiniteSampleIsRefusedAndLeavesTheState,
                             TakesCutoffsFromZeroUpToHalfTheRate,
                             RefusalsKeepTheParametersAndTheDesign,
+                            OrdersTheFloatSectionsCannotCarryAreRefused,
                             RateChangeClampsTheCutoffAndDesignsAgain,
+                            RateChangeToAnUnusableRateIsRefused,
                             RateChangeWithoutAPreviousRateChangesNothing,
                             LoadTakesEveryKeyItFindsAndSaysWhetherAllWereThere,
                             SaveWritesItsFourKeysAndLoadsThemBack);

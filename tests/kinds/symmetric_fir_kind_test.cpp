@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -144,10 +145,17 @@ TEST(SymmetricFIRKind, ShapesTheDesignWithTheChosenWindowAndItsParameters) {
 
 TEST(SymmetricFIRKind, SetParamsRefusesOutOfRangeValuesAndChangesNothing) {
     const std::vector<FIR_BAND> tooMany(CSymmetricFIRKind::kMaxBands + 1, FIR_BAND{0, 1, 1, 1});
+    const double huge = 1e308, nan = std::numeric_limits<double>::quiet_NaN();
+    const double floatOverflow = 3.5e38;  // finite as a double, an infinity as a float
+    const std::vector<FIR_BAND> hugeDesired = {{0, 60, huge, 1}, {100, 500, 0, 1}};
+    const std::vector<FIR_BAND> nanEdge = {{0, nan, 1, 1}, {100, 500, 0, 1}};
+    const std::vector<FIR_BAND> bigWeight = {{0, 60, 1, 1}, {100, 500, 0, floatOverflow}};
+    const std::vector<FIR_BAND> infEdge = {{0, 60, 1, 1}, {100, -std::numeric_limits<double>::infinity(), 0, 1}};
     struct Row {
         const char* what;
         int method, window, bands;
         const std::vector<FIR_BAND>* records;
+        double alpha = 9, beta = 9;
     };
     const Row rows[] = {
         {"method -1", -1, 0, 2, &kLowPass},
@@ -157,6 +165,12 @@ TEST(SymmetricFIRKind, SetParamsRefusesOutOfRangeValuesAndChangesNothing) {
         {"bands -1", 0, 0, -1, &kLowPass},
         {"bands above the limit", 0, 0, CSymmetricFIRKind::kMaxBands + 1, &kLowPass},
         {"records above the limit", 0, 0, 2, &tooMany},
+        {"desired 1e308", 0, 0, 2, &hugeDesired},
+        {"edge NaN", 0, 0, 2, &nanEdge},
+        {"edge -inf", 0, 0, 2, &infEdge},
+        {"weight beyond float", 0, 0, 2, &bigWeight},
+        {"alpha beyond float", 0, WND_CAUCHY, 2, &kLowPass, floatOverflow, 1},
+        {"beta NaN", 0, WND_KAISER, 2, &kLowPass, 1, nan},
     };
     for (const Row& row : rows) {
         CSymmetricFIRKind kind;
@@ -165,7 +179,7 @@ TEST(SymmetricFIRKind, SetParamsRefusesOutOfRangeValuesAndChangesNothing) {
         const CSymmetricFIRFilter before = kind.GetFilter();
         const Tables tables = TablesOf(kind);
 
-        EXPECT_FALSE(kind.SetParamsAndSynthesize(2000.0f, 41, row.method, row.window, 9, 9,
+        EXPECT_FALSE(kind.SetParamsAndSynthesize(2000.0f, 41, row.method, row.window, row.alpha, row.beta,
                                                  row.bands, *row.records))
             << row.what;
         EXPECT_EQ(kind.GetSampleRate(), 1000.0f) << row.what;
@@ -177,6 +191,11 @@ TEST(SymmetricFIRKind, SetParamsRefusesOutOfRangeValuesAndChangesNothing) {
         EXPECT_TRUE(TablesOf(kind) == tables) << row.what;
         EXPECT_TRUE(kind.IsSynthesized()) << row.what;
         ExpectSameTaps(kind.GetFilter(), before);
+    }
+    for (const float rate : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        CSymmetricFIRKind kind;
+        EXPECT_FALSE(kind.SetParamsAndSynthesize(rate, 21, AM_REMEZ, WND_NONE, 0, 0, 2, kLowPass)) << rate;
+        EXPECT_EQ(kind.GetSampleRate(), -1.0f);
     }
 }
 
@@ -219,6 +238,27 @@ TEST(SymmetricFIRKind, FilterBlockRefusesUntilDesignedAndEmptiesOnEmptyInput) {
     ASSERT_TRUE(kind.SetParamsAndSynthesize(1000.0f, 21, AM_REMEZ, WND_NONE, 0, 0, 2, kLowPass));
     EXPECT_TRUE(kind.FilterBlock({}, out));
     EXPECT_TRUE(out.empty());
+}
+
+TEST(SymmetricFIRKind, FilterBlockRefusesANonFiniteSampleAndKeepsTheDelayLine) {
+    const std::vector<float> input = Signal(200);
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()}) {
+        CSymmetricFIRKind kind;
+        ASSERT_TRUE(kind.SetParamsAndSynthesize(1000.0f, 21, AM_REMEZ, WND_NONE, 0, 0, 2, kLowPass));
+        CSymmetricFIRFilter reference = kind.GetFilter();
+        std::vector<float> block(input.begin(), input.begin() + 100);
+        std::vector<float> out;
+        ASSERT_TRUE(kind.FilterBlock(block, out));
+        for (std::size_t i = 0; i < 100; ++i) reference.Clock(input[i]);
+
+        block[60] = bad;
+        std::vector<float> untouched{3.0f};
+        EXPECT_FALSE(kind.FilterBlock(block, untouched)) << bad;
+        EXPECT_EQ(untouched, std::vector<float>{3.0f});
+        ASSERT_TRUE(kind.FilterBlock(std::vector<float>(input.begin() + 100, input.end()), out));
+        for (std::size_t i = 0; i < 100; ++i) ASSERT_EQ(out[i], reference.Clock(input[100 + i])) << bad;
+    }
 }
 
 TEST(SymmetricFIRKind, FilterBlockEqualsClockingSampleBySampleWhateverTheBlockSize) {
@@ -302,12 +342,29 @@ TEST(SymmetricFIRKind, LoadRefusesBadValuesButReadsEveryKey) {
         Tables tables;
     };
     const Tables plain = {{0, 500}, {1}, {1}};
+    const Tables defaultBands = {{0, 500, 0, 500}, {1, 0}, {1, 1}};
+    // The most bands a file may hold: the one band read, the rest added as the panel adds them.
+    Tables mostBands = {std::vector<double>(2 * CSymmetricFIRKind::kMaxBands, 0.0),
+                        std::vector<double>(CSymmetricFIRKind::kMaxBands, 0.0),
+                        std::vector<double>(CSymmetricFIRKind::kMaxBands, 1.0)};
+    mostBands.edges[1] = 500;
+    mostBands.edges.back() = 500;
+    mostBands.desired[0] = 1;
+    const std::string bandsAtLimit = "Число полос=" + std::to_string(CSymmetricFIRKind::kMaxBands);
+    const std::string bandsPastLimit = "Число полос=" + std::to_string(CSymmetricFIRKind::kMaxBands + 1);
     const Row rows[] = {
         {"complete", -1, "", true, 2, 4, 1, plain},
+        {"method 3, the last", 4, "Метод аппроксимации=3", true, 3, 4, 1, plain},
+        {"method 4, one past", 4, "Метод аппроксимации=4", false, 0, 4, 1, plain},
+        {"method -1", 4, "Метод аппроксимации=-1", false, 0, 4, 1, plain},
         {"method 7", 4, "Метод аппроксимации=7", false, 0, 4, 1, plain},
-        {"window 13", 5, "Тип окна=13", false, 2, 0, 1, plain},
-        {"bands absurd", 3, "Число полос=2000000000", false, 2, 4, 2,
-         {{0, 500, 0, 500}, {1, 0}, {1, 1}}},
+        {"window 12, the last", 5, "Тип окна=12", true, 2, 12, 1, plain},
+        {"window 13, one past", 5, "Тип окна=13", false, 2, 0, 1, plain},
+        {"window -1", 5, "Тип окна=-1", false, 2, 0, 1, plain},
+        {"bands at the limit", 3, bandsAtLimit, true, 2, 4, CSymmetricFIRKind::kMaxBands, mostBands},
+        {"bands one past the limit", 3, bandsPastLimit, false, 2, 4, 2, defaultBands},
+        {"bands -1", 3, "Число полос=-1", false, 2, 4, 2, defaultBands},
+        {"bands absurd", 3, "Число полос=2000000000", false, 2, 4, 2, defaultBands},
         {"negative edge count", 8, "Количество частот=-2", false, 2, 4, 1, plain},
         {"absurd edge count", 8, "Количество частот=2000000000", false, 2, 4, 1, plain},
         {"edge count above the bands", 8, "Количество частот=4", false, 2, 4, 1, plain},

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "kinds/chebyshev_filter.h"
+#include "platform/cp1251.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -54,6 +59,62 @@ TEST(FilterManager, RefusedParametersLeaveTheKindCurrentWithItsOldDesign) {
     ASSERT_TRUE(filter->SetIIRFilter(1000.0f, 100.0f, 2, 3.0f, 1));
     EXPECT_FALSE(filter->SetIIRFilter(1000.0f, 100.0f, 2, 0.0f, 1));  // ripple 0
     EXPECT_TRUE(filter->Filter(Ramp(10), out));                       // old design still runs
+}
+
+TEST(FilterManager, BlockWithANaNIsRefusedAndTheNextBlockFiltersAsIfItHadNotCome) {
+    auto filter = NewFilter(), twin = NewFilter();
+    ASSERT_TRUE(filter->SetIIRFilter(1000.0f, 50.0f, 4, 3.0f, 1));
+    ASSERT_TRUE(twin->SetIIRFilter(1000.0f, 50.0f, 4, 3.0f, 1));
+    std::vector<float> bad = Ramp(300), out{9.0f}, twinOut;
+    bad[150] = std::nanf("");
+    EXPECT_FALSE(filter->Filter(bad, out));
+    EXPECT_EQ(out, std::vector<float>{9.0f});
+    ASSERT_TRUE(filter->Filter(Ramp(300), out));
+    ASSERT_TRUE(twin->Filter(Ramp(300), twinOut));
+    EXPECT_EQ(out, twinOut);
+}
+
+// The Chebyshev kind's design is held on a latch while SetIIRFilter makes it current. A block
+// filtered meanwhile must wait for the design, not run through the kind half set up.
+std::promise<void>* g_designEntered = nullptr;
+std::shared_future<void> g_designReleased;
+
+void HoldTheDesign() {
+    g_designEntered->set_value();
+    g_designReleased.wait();
+}
+
+TEST(FilterManager, FilterWaitsForAKindToBeMadeCurrentAndDesigned) {
+    auto filter = NewFilter(), twin = NewFilter();
+    ASSERT_TRUE(filter->SetIIRFilter(1000.0f, 100.0f, 2, 3.0f, 0));
+    ASSERT_TRUE(twin->SetIIRFilter(1000.0f, 80.0f, 3, 1.0f, 1));
+    std::vector<float> expected;
+    ASSERT_TRUE(twin->Filter(Ramp(200), expected));
+
+    std::promise<void> entered, release;
+    g_designEntered = &entered;
+    g_designReleased = release.get_future().share();
+    CChebyshevFilter::SetDesignHookForTests(&HoldTheDesign);
+    bool designed = false;
+    std::thread configure([&] { designed = filter->SetIIRFilter(1000.0f, 80.0f, 3, 1.0f, 1); });
+    entered.get_future().wait();
+
+    std::vector<float> out;
+    std::promise<bool> filtered;
+    std::future<bool> result = filtered.get_future();
+    std::thread host([&] { filtered.set_value(filter->Filter(Ramp(200), out)); });
+    // Correct code never lets the block through while the design is held; a block that gets
+    // through shows up within this grace period (waiting longer only slows the test).
+    const bool ranDuringTheDesign = result.wait_for(std::chrono::milliseconds(200)) == std::future_status::ready;
+    release.set_value();
+    configure.join();
+    host.join();
+    CChebyshevFilter::SetDesignHookForTests(nullptr);
+
+    EXPECT_FALSE(ranDuringTheDesign);
+    EXPECT_TRUE(designed);
+    EXPECT_TRUE(result.get());
+    EXPECT_EQ(out, expected);
 }
 
 TEST(FilterManager, KindIndexOutsideTheSetChangesNothing) {
@@ -121,6 +182,42 @@ TEST(FilterManager, FailedLoadKeepsTheCurrentKind) {
     EXPECT_FALSE(filter->LoadSettings("/nonexistent/dir/settings.ini"));
     std::vector<float> out;
     EXPECT_TRUE(filter->Filter(Ramp(10), out));
+}
+
+// A file that names the FIR kind as current and fails only after the index has been read (the
+// set's rate is missing): the Butterworth kind stays current and filters on from its state.
+TEST(FilterManager, LoadThatFailsLateKeepsTheCurrentKindAndItsOutput) {
+    const filters::testing::TempDir dir;
+    const std::string path = dir.File("settings.ini");
+    {
+        auto source = NewFilter();
+        ASSERT_TRUE(source->SetFIRFilter(1000.0f, 31, 0, 0, 0, 2, kLowPass));
+        ASSERT_TRUE(source->SaveSettings(path));
+    }
+    std::string text = filters::text::Cp1251ToUtf8(filters::testing::ReadBytes(path));
+    const std::string rateLine = "Частота дискритизации=1000\r\n";  // the set's own rate key
+    ASSERT_NE(text.find("Текущий фильтр=2\r\n" + rateLine), std::string::npos) << text;
+    text.erase(text.find(rateLine), rateLine.size());
+    filters::testing::WriteBytes(path, filters::text::Utf8ToCp1251(text));
+
+    auto filter = NewFilter(), twin = NewFilter();
+    ASSERT_TRUE(filter->SetIIRFilter(1000.0f, 100.0f, 2, 3.0f, 0));
+    ASSERT_TRUE(twin->SetIIRFilter(1000.0f, 100.0f, 2, 3.0f, 0));
+    std::vector<float> out, twinOut;
+    ASSERT_TRUE(filter->Filter(Ramp(100), out));
+    ASSERT_TRUE(twin->Filter(Ramp(100), twinOut));
+    EXPECT_FALSE(filter->LoadSettings(path));
+    ASSERT_TRUE(filter->Filter(Ramp(300), out));
+    ASSERT_TRUE(twin->Filter(Ramp(300), twinOut));
+    EXPECT_EQ(out, twinOut);
+}
+
+TEST(FilterManager, SaveThatCannotReachTheDiskFails) {
+    const filters::testing::TempDir dir;
+    auto filter = NewFilter();
+    ASSERT_TRUE(filter->SetIIRFilter(1000.0f, 100.0f, 2, 3.0f, 0));
+    EXPECT_FALSE(filter->SaveSettings(dir.File("missing-directory/settings.ini")));
+    EXPECT_TRUE(dir.Entries().empty());
 }
 
 }  // namespace

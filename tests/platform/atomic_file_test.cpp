@@ -1,11 +1,14 @@
 #include "platform/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -113,6 +116,45 @@ TEST(ReplaceFileContents, FailureHalfWayLeavesTheOldFileAndNoTemporary) {
     // A new file that cannot be written completely is not created at all.
     EXPECT_FALSE(WithFileSizeLimit(500, [&] { return ReplaceFileContents(dir.File("new.ini"), longer); }));
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"settings.ini"});
+}
+
+// A child saves over and over, alternating two contents, and is killed at a random moment. The
+// file must be one of the two, whole. The temporary file is written without a name, so only a kill
+// in the instant between giving it a name and renaming it can leave it behind; it is then whole
+// too. (A named temporary file is left behind, mostly half-written, by about one kill in four.)
+TEST(ReplaceFileContents, KilledSaveLeavesAWholeFileAndAlmostNeverATemporary) {
+    const TempDir dir;
+    const std::string path = dir.File("settings.ini");
+    const std::string first(150000, 'a'), second(90000, 'b');
+    WriteBytes(path, first);
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
+    constexpr int kRounds = 150;
+    int leftBehind = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (unsigned i = 0;; ++i) {
+                if (!ReplaceFileContents(path, i % 2 == 0 ? second : first)) ::_exit(1);
+            }
+        }
+        ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped saving by itself, round " << round;
+        const std::string now = ReadBytes(path);
+        ASSERT_TRUE(now == first || now == second) << "round " << round << ": " << now.size() << " bytes";
+        for (const std::string& name : dir.Entries()) {
+            if (name == "settings.ini") continue;
+            const std::string left = ReadBytes(dir.File(name));
+            EXPECT_TRUE(left == first || left == second) << "round " << round << ": " << name;
+            fs::remove(dir.File(name));
+            ++leftBehind;
+        }
+    }
+    EXPECT_LE(leftBehind, kRounds / 20);
 }
 
 TEST(ReplaceFileContents, SymbolicLinksStayLinksToTheRewrittenFile) {

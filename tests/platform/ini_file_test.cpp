@@ -11,6 +11,7 @@
 #include "platform/cp1251.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace filters::ini {
 namespace {
@@ -281,20 +282,23 @@ TEST(IniWrite, FailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"settings.ini", "target.ini"}));
 }
 
+// As root the checks run in a child that has given up root, so that the permissions bind.
 TEST(IniWrite, FailsWhereTheUserMayNotWrite) {
-    if (filters::testing::RunningAsRoot()) GTEST_SKIP() << "permissions do not bind root";
     const TempDir dir;
     const std::string path = dir.File("settings.ini");
     const std::string before = "[a]\nk=0\n";
     WriteBytes(path, before);
-
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);  // the file: it is not replaced either
-    EXPECT_FALSE(WriteValue(path, "a", "k", "1"));
-    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
-
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);  // the directory: no room for the new file
-    EXPECT_FALSE(WriteValue(path, "a", "k", "1"));
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    filters::testing::RunUnprivileged({dir.Path(), path}, [&] {
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);  // the file: it is not replaced either
+        EXPECT_FALSE(WriteValue(path, "a", "k", "1"));
+        ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);  // the directory: no room for the new file
+        EXPECT_FALSE(WriteValue(path, "a", "k", "1"));
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+        EXPECT_TRUE(WriteValue(path, "a", "k", "0"));  // and it was the permissions that refused
+    });
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"settings.ini"});
 }

@@ -208,6 +208,7 @@ TEST(IniFuzz, RandomAndDamagedFilesReadSafelyAndTakeWrites) {
             const std::uint32_t bits = static_cast<std::uint32_t>(rng.Below(0x7F800000u));
             std::memcpy(&real, &bits, sizeof real);  // any finite non-negative float
             ASSERT_TRUE(store.WriteInt(storeSection.text.c_str(), storeKey.text.c_str(), number));
+            ASSERT_TRUE(store.WriteString(nullptr, nullptr, nullptr));  // the flush
             EXPECT_EQ(ReadValue(path, storeSection.text, storeKey.text, kAll), text::FormatInt(number));
             int readInt = 0;
             bool found = false;

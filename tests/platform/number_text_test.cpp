@@ -26,6 +26,12 @@ TEST(NumberText, AtofAndAtoiIgnoreTheProcessLocale) {
     EXPECT_EQ(AtofC("abc"), 0.0);
     EXPECT_EQ(AtoiC(" -17 apples"), -17);
     EXPECT_EQ(AtoiC("99999999999"), 2147483647);
+    // Always decimal, as a hand-edited settings file means it: no octal, no hexadecimal.
+    const struct {
+        const char* text;
+        int value;
+    } decimal[] = {{"031", 31}, {"08", 8}, {"0x1F", 0}, {"-007", -7}, {"  010", 10}};
+    for (const auto& row : decimal) EXPECT_EQ(AtoiC(row.text), row.value) << row.text;
     EXPECT_EQ(FormatFixed(2.5, 1), "2.5");
     std::setlocale(LC_NUMERIC, "C");
 }

@@ -142,6 +142,7 @@ TEST_F(SettingsStore, FloatsRoundTripExactlyInTenDigits) {
     } forms[] = {{0.1f, "0.1000000015"}, {3.0f, "3"}, {1e-7f, "1.000000012e-07"}, {44100.0f, "44100"}};
     for (const auto& form : forms) {
         ASSERT_TRUE(m_store.WriteFloat("s", "f", form.value));
+        ASSERT_TRUE(m_store.WriteString(nullptr, nullptr, nullptr));
         EXPECT_EQ(filters::ini::ReadValue(m_path, "s", "f", 1023), form.text);
     }
     float nan = 0.0f;
@@ -156,12 +157,51 @@ TEST_F(SettingsStore, WritesIntegersAndStringsAsText) {
     ASSERT_TRUE(m_store.WriteInt("s", "min", std::numeric_limits<int>::min()));
     ASSERT_TRUE(m_store.WriteString("s", "text", "Окно Кайзера"));
     ASSERT_TRUE(m_store.WriteInt("Диспетчер фильтров", "Текущий фильтр", 0));  // replaced in place
+    ASSERT_TRUE(m_store.WriteString(nullptr, nullptr, nullptr));
     EXPECT_EQ(Cp1251ToUtf8(ReadBytes(m_path)),
               "[Диспетчер фильтров]\r\nТекущий фильтр=0\r\n"
               "[s]\r\nmin=-2147483648\r\ntext=Окно Кайзера\r\n");
     int min = 0;
     EXPECT_TRUE(m_store.ReadInt("s", "min", &min));
     EXPECT_EQ(min, std::numeric_limits<int>::min());
+}
+
+// The file is read once, when bound: the writes change the store's copy, which its reads see, and
+// the disk sees all of them at once at the flush.
+TEST_F(SettingsStore, WritesReachTheFileTogetherAtTheFlush) {
+    const std::string before = "[s]\r\nk=1\r\n";
+    Bind(before);
+    ASSERT_TRUE(m_store.WriteInt("s", "k", 2));
+    ASSERT_TRUE(m_store.WriteFloat("t", "f", 0.5f));
+    int k = 0;
+    float f = 0.0f;
+    EXPECT_TRUE(m_store.ReadInt("s", "k", &k));
+    EXPECT_TRUE(m_store.ReadFloat("t", "f", &f));
+    EXPECT_EQ(k, 2);
+    EXPECT_EQ(f, 0.5f);
+    EXPECT_EQ(ReadBytes(m_path), before);
+
+    ASSERT_TRUE(m_store.WriteString(nullptr, nullptr, nullptr));
+    const std::string after = "[s]\r\nk=2\r\n[t]\r\nf=0.5\r\n";
+    EXPECT_EQ(ReadBytes(m_path), after);
+
+    // Forgotten writes never reach the disk; the copy is the file again.
+    ASSERT_TRUE(m_store.WriteInt("s", "k", 3));
+    ASSERT_TRUE(m_store.DiscardWrites());
+    EXPECT_TRUE(m_store.ReadInt("s", "k", &k));
+    EXPECT_EQ(k, 2);
+    ASSERT_TRUE(m_store.WriteString(nullptr, nullptr, nullptr));
+    EXPECT_EQ(ReadBytes(m_path), after);
+}
+
+TEST_F(SettingsStore, FlushReportsAFileThatCannotBeWritten) {
+    const std::string lost = m_dir.File("missing-directory/settings.ini");
+    CSettingsStore store;
+    ASSERT_TRUE(store.SetFileName(lost.c_str()));
+    EXPECT_TRUE(store.WriteInt("s", "k", 1));  // the copy takes it
+    EXPECT_FALSE(store.WriteMarkerAndFlush());
+    EXPECT_FALSE(store.WriteString(nullptr, nullptr, nullptr));  // still pending, still failing
+    EXPECT_EQ(m_dir.Entries(), std::vector<std::string>{});
 }
 
 TEST_F(SettingsStore, DestructorLeavesTheMarkerOnce) {
@@ -223,13 +263,14 @@ TEST_F(SettingsStore, NumbersIgnoreACommaDecimalLocale) {
     }
     if (!comma) {
         std::setlocale(LC_ALL, previous.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma on this machine";
+        FAIL() << "no locale with a decimal comma on this machine: scripts/setup generates ru_RU.UTF-8";
     }
     Bind("[s]\nread=2.5\n");
     float read = 0.0f;
     EXPECT_TRUE(m_store.ReadFloat("s", "read", &read));
     EXPECT_EQ(read, 2.5f);
     EXPECT_TRUE(m_store.WriteFloat("s", "written", 0.25f));
+    EXPECT_TRUE(m_store.WriteString(nullptr, nullptr, nullptr));
     EXPECT_EQ(filters::ini::ReadValue(m_path, "s", "written", 1023), "0.25");
     std::setlocale(LC_ALL, previous.c_str());
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dsp/design/least_squares_reference.h"
+#include "support/vector_widths.h"
 
 namespace filters::lsq {
 namespace {
@@ -136,9 +137,15 @@ public:
     }
 };
 
-TEST(BuildNormalEquations, EqualsTheDirectIntegralsBitForBit) {
+// Each vector width against the direct rule. Orders 0 .. 9 lie on both sides of every row block
+// size; order 40 (41 columns padded to 44) takes a full tile of the widest kernel, a single pack
+// and single columns.
+class NormalEquationKernels : public filters::testing::EachVectorWidth {};
+FILTERS_FOR_EACH_VECTOR_WIDTH(NormalEquationKernels);
+
+TEST_P(NormalEquationKernels, EqualTheDirectIntegralsBitForBit) {
     const VaryingTarget target;
-    for (int order = 0; order <= 9; ++order) {  // both sides of every row block size
+    for (int order : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 40}) {
         SCOPED_TRACE(order);
         DenseMatrix fast(order + 1, order + 1);
         DenseMatrix direct(order + 1, order + 1);

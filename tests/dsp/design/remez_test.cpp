@@ -88,8 +88,8 @@ TEST(RemezDesign, AcceptsTheBoundaryCasesOfTheSpecification) {
          {31, 1000, {0, 100, 200, 200, 300, 500}, {1, 0.5, 0}, {1, 1, 1}, 1}},
         {"zero-width first band", {31, 1000, {0, 0, 150, 500}, {1, 0}, {1, 1}, 1}},
         {"type 1 up to exactly fs/2", {31, 1000, {0, 100, 150, 500}, {1, 0}, {1, 1}, 1}},
-        {"type 2 past fs/2", {32, 1000, {100, 450, 460, 600}, {1, 0}, {1, 1}, 2}},
-        {"type 3 past fs/2", {31, 1000, {50, 450, 460, 700}, {1, 0}, {1, 1}, 3}},
+        {"type 2 up to exactly fs/2", {32, 1000, {100, 450, 460, 500}, {1, 0}, {1, 1}, 2}},
+        {"type 3 up to exactly fs/2", {30, 1000, {50, 450, 460, 500}, {1, 0}, {1, 1}, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,6 +102,61 @@ TEST(RemezDesign, AcceptsTheBoundaryCasesOfTheSpecification) {
     CSymmetricFIRFilter negative;
     ASSERT_TRUE(Design(negative, {11, 1000, {0, 500}, {-1}, {1}, 1}));
     EXPECT_NEAR(MaxDeviation(Taps(negative), 0.0, 0.5, 1.0), 0.0, 1e-9);
+}
+
+// The filter tells how the exchange behind its coefficients ended.
+TEST(RemezDesign, TheFilterReportsHowTheExchangeEnded) {
+    struct Case {
+        const char* name;
+        Layout layout;
+        bool converged;
+    };
+    const Case cases[] = {
+        {"31-tap low-pass", LowPass(), true},
+        // A 1 Hz transition for 1001 taps: ten exchanges are not enough.
+        {"1001 taps, 1 Hz transition", {1001, 1000, {0, 10, 11, 500}, {1, 0}, {1, 1}, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSymmetricFIRFilter filter;
+        ASSERT_TRUE(Design(filter, c.layout));
+        REMEZ_OUTCOME outcome;
+        ASSERT_TRUE(filter.GetRemezOutcome(outcome));
+        EXPECT_EQ(outcome.Converged, c.converged);
+        EXPECT_GE(outcome.Iterations, 1);
+        EXPECT_LE(outcome.Iterations, kRemezMaxIterations);
+        if (!c.converged) {
+            EXPECT_EQ(outcome.Iterations, kRemezMaxIterations);
+        }
+        EXPECT_GT(outcome.Ripple, 0.0);
+        EXPECT_GE(outcome.LargestError, outcome.Ripple * (1 - 1e-9));
+        if (c.converged) {
+            EXPECT_NEAR(outcome.LargestError, outcome.Ripple, 1e-6 * outcome.Ripple);
+            // The ripple is the design's: the pass band strays from 1 by it (weights 1), to within
+            // what the grid between its points misses.
+            EXPECT_NEAR(MaxDeviation(Taps(filter), 0.0, 0.1, 1.0), outcome.Ripple, 0.03 * outcome.Ripple);
+        } else {
+            EXPECT_GT(outcome.LargestError, 10 * outcome.Ripple);
+        }
+    }
+
+    // The outcome belongs to the coefficients: a refused design keeps it, a copy carries it, a
+    // design by another method has none.
+    CSymmetricFIRFilter filter;
+    REMEZ_OUTCOME outcome;
+    EXPECT_FALSE(filter.GetRemezOutcome(outcome));
+    ASSERT_TRUE(Design(filter, LowPass()));
+    Layout refused = LowPass();
+    refused.edges.back() = 600;
+    EXPECT_FALSE(Design(filter, refused));
+    const CSymmetricFIRFilter copy = filter;
+    EXPECT_TRUE(copy.GetRemezOutcome(outcome));
+    EXPECT_TRUE(outcome.Converged);
+    const double edges[] = {0, 100, 150, 500}, desired[] = {1, 0};
+    ASSERT_TRUE(filter.InitByFourierRow(31, 1000, 2, edges, desired));
+    outcome.Iterations = -1;
+    EXPECT_FALSE(filter.GetRemezOutcome(outcome));
+    EXPECT_EQ(outcome.Iterations, -1);
 }
 
 TEST(RemezDesign, RefusesBadSpecificationsAndLeavesTheFilterAlone) {
@@ -145,6 +200,10 @@ TEST(RemezDesign, RefusesBadSpecificationsAndLeavesTheFilterAlone) {
         {"NaN edge", with([](Layout& s) { s.edges[1] = kNaN; })},
         {"infinite edge", {31, 1000, {0, 100, 150, kInf}, {1, 0}, {1, 1}, 3}},
         {"type 1 above fs/2", with([](Layout& s) { s.edges[3] = 500.001; })},
+        // Past fs/2 the response mirrors the bands below it: |H| reached 880 for a band to 600.
+        {"type 2 above fs/2", {32, 1000, {100, 450, 460, 600}, {1, 0}, {1, 1}, 2}},
+        {"type 3 above fs/2", {31, 1000, {100, 600}, {1}, {1}, 3}},
+        {"type 3 just above fs/2", {31, 1000, {50, 450, 460, 500.001}, {1, 0}, {1, 1}, 3}},
         {"grid smaller than the extremal set", {101, 1000, {100, 101}, {1}, {1}, 1}},
         {"single grid point", {2, 1000, {0, 10}, {1}, {1}, 1}},
         {"type 3 grid left empty by the dropped upper edge", {2, 1000, {0, 20}, {1}, {1}, 3}},

@@ -30,14 +30,16 @@ class FilterReport : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(dir_.Path().empty()) << "no temporary directory"; }
 
+    // The lines of a Windows text file: every one ends in CR LF, and no CR or LF stands alone.
     static std::vector<std::string> Lines(const std::string& text) {
         std::vector<std::string> lines;
         std::string::size_type start = 0;
-        for (auto end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        for (auto end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
             lines.push_back(text.substr(start, end - start));
-            start = end + 1;
+            EXPECT_EQ(lines.back().find_first_of("\r\n"), std::string::npos) << "line " << lines.size();
+            start = end + 2;
         }
-        EXPECT_EQ(start, text.size()) << "text must end with a line break";
+        EXPECT_EQ(start, text.size()) << "text must end with CR LF";
         return lines;
     }
     const TempDir dir_;
@@ -108,7 +110,7 @@ TEST_F(FilterReport, ExistingFileKeepsItsModeAndALinkStaysALink) {
     fs::create_symlink("report.txt", link);
     ASSERT_TRUE(TestFilter({1.0}).WriteFilterReport(link));
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(filters::text::Cp1251ToUtf8(ReadBytes(path)).rfind("Порядок фильтра N = 1\n", 0), 0u);
+    EXPECT_EQ(filters::text::Cp1251ToUtf8(ReadBytes(path)).rfind("Порядок фильтра N = 1\r\n", 0), 0u);
     EXPECT_EQ(fs::status(path).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(dir_.Entries().size(), 2u);

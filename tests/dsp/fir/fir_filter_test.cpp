@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/vector_widths.h"
+
 namespace {
 
 // Loads taps the way the design methods do.
@@ -159,7 +161,7 @@ TEST(FirResponse, GroupDelayOfALinearPhaseFilterIsItsDelayTimesTwoPi) {
     EXPECT_NEAR(delay / 6.283185307179586, 2.0, 1e-9);
 }
 
-// Re and Im summed from 0 in the order of the taps at w = 2 pi f, and the three queries formed
+// Re and Im summed from 0 in the order of the taps at w = 2 pi f, and the four queries formed
 // from them, bit for bit.
 TEST(FirResponse, QueriesAreFormedFromTheInOrderSums) {
     std::mt19937 random(17);
@@ -182,6 +184,10 @@ TEST(FirResponse, QueriesAreFormedFromTheInOrderSums) {
         ASSERT_TRUE(filter.GetPhaseResponse(f, phase));
         EXPECT_EQ(magnitude, std::sqrt(re * re + im * im)) << f;
         EXPECT_EQ(phase, -std::atan(im / re)) << f;
+        double both[2] = {-1.0, -1.0};
+        ASSERT_TRUE(filter.GetMagnitudeAndPhaseResponse(f, both[0], both[1]));
+        EXPECT_EQ(both[0], magnitude) << f;
+        EXPECT_EQ(both[1], phase) << f;
 
         const auto [re2, im2] = responseAt(f + 0.003);
         double delay = 0.0;
@@ -196,7 +202,10 @@ TEST(FirResponse, QueriesOnAFilterWithoutTapsFailAndLeaveTheOutput) {
     EXPECT_FALSE(filter.GetMagnitudeResponse(0.1, value));
     EXPECT_FALSE(filter.GetPhaseResponse(0.1, value));
     EXPECT_FALSE(filter.GetGroupDelay(0.1, value, 0.01));
+    double other = 43.0;
+    EXPECT_FALSE(filter.GetMagnitudeAndPhaseResponse(0.1, value, other));
     EXPECT_EQ(value, 42.0);
+    EXPECT_EQ(other, 43.0);
     EXPECT_EQ(filter.GetTapCount(), 0);
     EXPECT_EQ(filter.GetCoefficient(0), 0.0);
 }
@@ -229,16 +238,10 @@ TEST(FirCopy, CopyAndAssignmentCarryTheDelayLineAndStayIndependent) {
     EXPECT_NE(original.Clock(1.0f), 0.0f);
 }
 
-// ClockBlock equals a run of Clock bit for bit for every filter length and block split, with the
-// widest vector instructions the processor has and with the baseline ones.
-class FirClockBlockKernels : public ::testing::TestWithParam<bool> {
-protected:
-    void SetUp() override { CTapLine::UseBaselineInstructionsOnly(GetParam()); }
-    void TearDown() override { CTapLine::UseBaselineInstructionsOnly(false); }
-};
-
-INSTANTIATE_TEST_SUITE_P(Instructions, FirClockBlockKernels, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Baseline" : "Widest"; });
+// ClockBlock equals a run of Clock bit for bit for every filter length and block split, with each
+// vector width the processor has (SSE2, AVX2, AVX-512).
+class FirClockBlockKernels : public filters::testing::EachVectorWidth {};
+FILTERS_FOR_EACH_VECTOR_WIDTH(FirClockBlockKernels);
 
 TEST_P(FirClockBlockKernels, MatchesClockBitForBitAcrossLengthsAndBlockSizes) {
     std::mt19937 random(2024);
@@ -295,7 +298,7 @@ TEST_P(FirClockBlockKernels, InPlaceUnevenBlocksAfterAResetMatchClock) {
 TEST_P(FirClockBlockKernels, VectorLanesGiveTheDoubleSumsOfClock) {
     std::mt19937 random(31);
     for (int taps : {3, 40, 255}) {
-        for (std::size_t block : {32u, 64u, 1024u}) {
+        for (std::size_t block : {32u, 128u, 1024u}) {
             CTapLine blocked;
             ASSERT_TRUE(blocked.SetTapCount(taps));
             blocked.Coefficients = RandomTaps(taps, random);

@@ -12,9 +12,9 @@ namespace {
 // A filter of N unit taps and some clocked samples, so a window's values can be read back.
 class TestFilter : public CFIRFilter {
 public:
-    explicit TestFilter(int taps) {
+    explicit TestFilter(int taps, double tap = 1.0) {
         SetTapCount(taps);
-        for (int i = 0; i < taps; ++i) SetCoefficient(i, 1.0);
+        for (int i = 0; i < taps; ++i) SetCoefficient(i, tap);
     }
     std::vector<double> Taps() const {
         std::vector<double> taps;
@@ -249,6 +249,37 @@ TEST(Windows, KaiserOfVeryLongFiltersStaysFinite) {
     EXPECT_NEAR(taps[25000], 1.0, 1e-15);
     EXPECT_NEAR(taps[0], 1.0 / 87.108511, 1e-6);  // the end value is 1 / I0(2 pi)
     EXPECT_GT(taps[12500], taps[100]);
+}
+
+// Parameters that make a window value or a windowed coefficient that is not finite: refused, with
+// the coefficients as they were, through AddWindow and the member alike.
+TEST(Windows, NonFiniteValuesAreRefusedAndChangeNothing) {
+    const double nan = std::nan(""), inf = INFINITY;
+    struct Row {
+        const char* what;
+        WND_TYPE type;
+        WND_PARAMS params;
+        std::function<bool(CFIRFilter&)> member;
+    };
+    const Row rows[] = {
+        {"Kaiser beta 1e10", WND_KAISER, Params(0, 1e10), [](CFIRFilter& f) { return f.AddKaiserWnd(1e10); }},
+        {"Kaiser beta NaN", WND_KAISER, Params(0, nan), [=](CFIRFilter& f) { return f.AddKaiserWnd(nan); }},
+        {"Cauchy alpha 1e308", WND_CAUCHY, Params(1e308, 0), [](CFIRFilter& f) { return f.AddCauchyWnd(1e308); }},
+        {"Gauss alpha inf", WND_GAUSS, Params(inf, 0), [=](CFIRFilter& f) { return f.AddGaussWnd(inf); }},
+        {"Hamming 1e308", WND_HAMMING, Params(1e308, 1e308),
+         [](CFIRFilter& f) { return f.AddHammingWnd(1e308, 1e308); }},
+    };
+    for (const Row& row : rows) {
+        TestFilter byType(31), byMember(31);
+        EXPECT_FALSE(byType.AddWindow(row.type, row.params)) << row.what;
+        EXPECT_FALSE(row.member(byMember)) << row.what;
+        EXPECT_EQ(byType.Taps(), std::vector<double>(31, 1.0)) << row.what;
+        EXPECT_EQ(byMember.Taps(), std::vector<double>(31, 1.0)) << row.what;
+    }
+    // Finite window values whose products with the taps overflow.
+    TestFilter big(5, 1e300);
+    EXPECT_FALSE(big.AddHammingWnd(1e10, 0));
+    EXPECT_EQ(big.Taps(), std::vector<double>(5, 1e300));
 }
 
 TEST(Windows, NoneAndOutOfRangeTypes) {

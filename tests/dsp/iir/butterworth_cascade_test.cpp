@@ -113,6 +113,7 @@ TEST(ButterworthCascade, PassesTheWarmUpThroughThenFiltersAndScalesByGain) {
     const std::vector<float> input = Noise(400);
     for (const Case c : {Case{1, 15}, Case{2, 15}, Case{3, 63}, Case{4, 63}, Case{5, 255}, Case{6, 255}}) {
         SCOPED_TRACE(c.order);
+        EXPECT_EQ(CButterworthCascade::WarmUpSamples(c.order), static_cast<std::uint32_t>(c.passed));
         CButterworthCascade cascade = Designed(0.1, c.order, 3.0);
         SectionTwin twin(cascade.Sections(), cascade.FirstOrder(), cascade.Gain());
         for (int i = 0; i < static_cast<int>(input.size()); ++i) {

@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+#include "support/vector_widths.h"
+
 namespace filters::fft {
 namespace {
 
@@ -102,9 +104,13 @@ TEST(ComplexTransform, MatchesTheDirectDftBothWays) {
     }
 }
 
-TEST(ComplexTransform, EqualsTheOffsetByOffsetLoopBitForBit) {
-    // Sizes on both sides of the twiddle run length, up to spans of many runs.
-    for (const int n : {2, 16, 128, 256, 8192}) {
+// Each vector width against the offset-by-offset loop: sizes on both sides of the twiddle run
+// length and of the chunk the small stages run in, up to spans of many runs.
+class TransformKernels : public filters::testing::EachVectorWidth {};
+FILTERS_FOR_EACH_VECTOR_WIDTH(TransformKernels);
+
+TEST_P(TransformKernels, ComplexTransformEqualsTheOffsetByOffsetLoopBitForBit) {
+    for (const int n : {2, 4, 8, 16, 128, 256, 1024, 2048, 8192, 65536}) {
         for (const int direction : {1, -1}) {
             std::vector<float> fast = RandomFloats(2 * static_cast<std::size_t>(n), 7 * n);
             std::vector<float> reference = fast;
@@ -113,6 +119,27 @@ TEST(ComplexTransform, EqualsTheOffsetByOffsetLoopBitForBit) {
             EXPECT_EQ(0, std::memcmp(fast.data(), reference.data(), fast.size() * sizeof(float)))
                 << "n = " << n << ", direction " << direction;
         }
+    }
+}
+
+// The block routine reverses the bits while copying the block into work; the packed transform it
+// leaves there is the in-place one bit for bit, for blocks below and above the copy's tile size.
+TEST_P(TransformKernels, BlockSpectrumWorkIsTheInPlaceForwardTransform) {
+    for (const int count : {4, 64, 256, 512, 4096, 1 << 17}) {
+        const std::vector<float> source = RandomFloats(static_cast<std::size_t>(count), count + 5);
+        std::vector<float> work(source.size()), amplitudes(source.size());
+        ASSERT_EQ(count / 2, BlockSpectrum(kAmplitudesOnly, source.data(), count, work.data(),
+                                           amplitudes.data(), 0.0f, 0.0f, 0.0f));
+        std::vector<float> expected = source;
+        RealTransform(expected.data(), count / 2, 1);
+        EXPECT_EQ(0, std::memcmp(work.data(), expected.data(), work.size() * sizeof(float)))
+            << count;
+        // The source may be the work buffer itself.
+        std::vector<float> same = source;
+        BlockSpectrum(kAmplitudesOnly, same.data(), count, same.data(), amplitudes.data(), 0.0f,
+                      0.0f, 0.0f);
+        EXPECT_EQ(0, std::memcmp(same.data(), expected.data(), same.size() * sizeof(float)))
+            << count;
     }
 }
 

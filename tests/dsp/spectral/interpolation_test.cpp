@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dsp/iir/butterworth_cascade.h"
+#include "support/vector_widths.h"
 
 namespace {
 
@@ -229,6 +230,72 @@ TEST(Interpolation, CopiesAndAssignmentsCarryTableStartAndStep) {
     }
     float value = 0.0f;
     EXPECT_FALSE(Interpolation().GetFunctionValue(0.0f, value));  // a new object has no table
+}
+
+}  // namespace
+
+namespace {
+
+// The cubic at x written out point by point, as an independent oracle for the batched kernels:
+// nodes start + (first + a) * step in float, the Lagrange products in double in the order of a
+// and b. Expects x inside the usable range.
+float ReferenceCubic(const std::vector<float>& table, float start, float step, float x) {
+    const float position = (x - start) / step;
+    auto first = static_cast<long>(std::floor(position)) - 1;
+    if (first < 0) first += 1;
+    if (first + 3 > static_cast<long>(table.size()) - 1) first -= 1;
+    float nodes[4];
+    for (int a = 0; a < 4; ++a) nodes[a] = start + static_cast<float>(first + a) * step;
+    double sum = 0.0;
+    for (int a = 0; a < 4; ++a) {
+        double basis = 1.0;
+        for (int b = 0; b < 4; ++b) {
+            if (b == a) continue;
+            const double node = nodes[b];
+            basis *= (x - node) / (nodes[a] - node);
+        }
+        sum += table[first + a] * basis;
+    }
+    return static_cast<float>(sum);
+}
+
+class CubicKernels : public filters::testing::EachVectorWidth {};
+FILTERS_FOR_EACH_VECTOR_WIDTH(CubicKernels);
+
+// Stretching as the spectrum analyzer does, to counts that are and are not whole batches.
+TEST_P(CubicKernels, ResamplingEqualsThePointByPointCubicBitForBit) {
+    const int n = 1000;
+    const float step = 0.001f;
+    const std::vector<float> taps = SlowSine(n, 0.013);
+    for (int m : {1024, 1003, 1017}) {
+        Interpolation resampler = Table(taps, step, 0.0f);
+        std::vector<float> out;
+        ASSERT_TRUE(resampler.GetInterpolatedFunction(0.0f, step * (n - 1), m, out));
+        const float h = step * (n - 1) / m;
+        std::vector<float> expected(m);
+        for (int i = 0; i < m; ++i) expected[i] = ReferenceCubic(taps, 0.0f, step, i * h);
+        EXPECT_EQ(out, Filtered(expected, (1.0 / step / 2) / (1.0 / h))) << m;
+    }
+}
+
+// A point without a cubic inside a batch: the values before it, then zeros.
+TEST_P(CubicKernels, AFailingPointInsideABatchStopsThereAsPointByPoint) {
+    const std::vector<float> taps = SlowSine(30, 0.03);
+    Interpolation resampler = Table(taps, 1.0f, 0.0f);
+    std::vector<float> out;
+    // h = 2.5: points 0 .. 11 lie below the last table point 29, point 12 does not.
+    const float h = 2.5f;
+    EXPECT_FALSE(resampler.GetInterpolatedFunction(0.0f, h * 21.0f, 21, out));
+    ASSERT_EQ(out.size(), 21u);
+    int evaluated = 0;
+    while (evaluated < 21 && evaluated * h < 29.0f) ++evaluated;
+    ASSERT_GT(evaluated, 8);  // at least one whole batch before the failure
+    ASSERT_LT(evaluated, 16);  // and the failure inside the second
+    // Thinning out: the table low-passed at the new Nyquist frequency, then the cubic.
+    const std::vector<float> expected =
+        PlainValues(Table(Filtered(taps, (1.0 / h / 2) / 1.0), 1.0f, 0.0f), h, evaluated);
+    EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + evaluated), expected);
+    for (int i = evaluated; i < 21; ++i) EXPECT_EQ(out[i], 0.0f) << i;
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ TEST(GetSignalSpectrum, CosineOnABinOfAPowerOfTwoSignal) {
 
     float resolution = 0.0f, frequency = 0.0f;
     ASSERT_TRUE(analyzer.GetSpectrumResolutionByFrequency(spectrum, rate, resolution));
-    EXPECT_EQ(resolution, 8.0f / 2 / 3);
+    EXPECT_EQ(resolution, 1.0f);  // rate / P: 8 / 8
     ASSERT_TRUE(analyzer.GetSpectrumMainFrequency(spectrum, rate, frequency));
-    EXPECT_EQ(frequency, 1 * (8.0f / 2 / 3));
+    EXPECT_EQ(frequency, 1.0f);  // the cosine's own frequency, one cycle per 8 samples at 8 Hz
 }
 
 TEST(GetSignalSpectrum, ConstantSignal) {
@@ -70,7 +70,7 @@ TEST(GetSignalSpectrum, StretchesOtherLengthsToThePowerOfTwoAbove) {
     float rate = 100.0f;
     std::vector<float> spectrum;
     ASSERT_TRUE(analyzer.GetSignalSpectrum(signal, rate, spectrum));
-    EXPECT_EQ(rate, 160.0f);
+    EXPECT_EQ(rate, 175.0f);  // 8 values over the 4 steps of 10 ms: 7 steps of 40/7 ms
     ASSERT_EQ(signal.size(), 8u);
     EXPECT_EQ(spectrum.size(), 4u);
 
@@ -131,7 +131,7 @@ TEST(GetSignalSpectrum, FindsBothTonesOfAStretchedSignal) {
     float rate = 1000.0f;
     std::vector<float> spectrum;
     ASSERT_TRUE(analyzer.GetSignalSpectrum(signal, rate, spectrum));
-    EXPECT_EQ(rate, 1024.0f);
+    EXPECT_EQ(rate, static_cast<float>(1000.0 * 1023 / 999));
     ASSERT_EQ(spectrum.size(), 512u);
     float resolution = 0.0f, frequency = 0.0f;
     ASSERT_TRUE(analyzer.GetSpectrumResolutionByFrequency(spectrum, rate, resolution));
@@ -178,6 +178,7 @@ TEST(GetSignalSpectrum, RefusesAndLeavesEverythingAlone) {
         {"NaN rate", std::vector<float>(8, 1.0f), kNaN},
         {"infinite rate", std::vector<float>(8, 1.0f), kInf},
         {"infinite rate, stretched", std::vector<float>(5, 1.0f), kInf},
+        {"rate stretched past the float limit", std::vector<float>(5, 1.0f), 3.4e38f},
     };
     for (const auto& c : cases) {
         CSpectrumAnalyzer analyzer;
@@ -205,13 +206,44 @@ TEST(SpectrumQueries, ResolutionAndMainFrequency) {
     CSpectrumAnalyzer analyzer;
     float resolution = 0.0f;
     ASSERT_TRUE(analyzer.GetSpectrumResolutionByFrequency({3, 1}, 10.0f, resolution));
-    EXPECT_EQ(resolution, 5.0f);
+    EXPECT_EQ(resolution, 2.5f);  // P = 4
 
     // Value 0 is never the main one, and a tie goes to the lower frequency.
     std::vector<float> spectrum = {100, 1, 3, 2, 3};
     float frequency = 0.0f;
     ASSERT_TRUE(analyzer.GetSpectrumMainFrequency(spectrum, 16.0f, frequency));
-    EXPECT_EQ(frequency, 2 * 2.0f);
+    EXPECT_EQ(frequency, 2 * 1.6f);  // P = 10
+}
+
+// A tone exactly on a bin reads its own frequency: 100 Hz in 1024 samples at 1024 Hz (it read
+// 100.196 Hz while the axis was stretched by P / (P - 2)), and a stretched signal's tone on the
+// bin of its new rate as well.
+TEST(SpectrumQueries, AToneOnABinReadsItsTrueFrequency) {
+    struct Row {
+        int samples;
+        double rate, hz;
+    };
+    for (const Row& row : {Row{1024, 1024.0, 100.0}, Row{4096, 1000.0, 250.0}}) {
+        CSpectrumAnalyzer analyzer;
+        std::vector<float> signal = Cosine(row.samples, row.hz / row.rate);
+        float rate = static_cast<float>(row.rate);
+        std::vector<float> spectrum;
+        ASSERT_TRUE(analyzer.GetSignalSpectrum(signal, rate, spectrum));
+        float frequency = 0.0f;
+        ASSERT_TRUE(analyzer.GetSpectrumMainFrequency(spectrum, rate, frequency));
+        EXPECT_EQ(frequency, static_cast<float>(row.hz)) << row.samples;
+    }
+    // 1000 samples at 1000 Hz become 1024 at 1000 * 1023 / 999 Hz over the same second; 50 Hz
+    // falls within half a bin of its line.
+    CSpectrumAnalyzer analyzer;
+    std::vector<float> signal = Cosine(1000, 50.0 / 1000.0);
+    float rate = 1000.0f;
+    std::vector<float> spectrum;
+    ASSERT_TRUE(analyzer.GetSignalSpectrum(signal, rate, spectrum));
+    float frequency = 0.0f, resolution = 0.0f;
+    ASSERT_TRUE(analyzer.GetSpectrumMainFrequency(spectrum, rate, frequency));
+    ASSERT_TRUE(analyzer.GetSpectrumResolutionByFrequency(spectrum, rate, resolution));
+    EXPECT_NEAR(frequency, 50.0f, resolution / 2);
 }
 
 TEST(SpectrumQueries, RefuseWithTheResultUntouched) {
