@@ -11,9 +11,11 @@
 
 #include <cstdint>
 
+#include "ui/plot_dlg.h"
+#include "ui/plot_widget.h"
+
 class CFilterKind;
 class CFilterSet;
-class CPlotDlg;
 class QComboBox;
 class QLabel;
 class QPushButton;

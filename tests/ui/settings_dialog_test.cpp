@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <vector>
@@ -270,6 +271,42 @@ TEST(SettingsDialog, ManagerOkMakesTheChoiceCurrentAndRefusesASecondDialog) {
     EXPECT_EQ(out, expected);
     CFilterFactory::DestroyFilter(reference);
     CFilterFactory::DestroyFilter(filter);
+}
+
+}  // namespace
+
+namespace {
+
+// Edits in the dialog, OK, a save, and a fresh filter loading the file: the same parameters and
+// the same output.
+TEST(SettingsDialog, EditsConfirmedSaveAndLoadIntoAFreshFilter) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("set.ini")).toStdString();
+    IFilter* filter = CFilterFactory::NewFilter();
+    ASSERT_TRUE(filter->SetIIRFilter(1000.0f, 100.0f, 4, 3.0f, 0));
+    ModalAnswerer answer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CFilterSettingsDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        Select(Control<QComboBox>(dialog, CFilterSettingsDlg::kTypeListId), 1);
+        Type(ValueCell(dialog, 1), "120.5");
+        Type(ValueCell(dialog, 2), "5");
+        Type(ValueCell(dialog, 3), "0.25");
+        QTest::mouseClick(Control<QPushButton>(dialog, CFilterSettingsDlg::kOkId), Qt::LeftButton);
+    });
+    ASSERT_TRUE(filter->ShowSettingsDialog(nullptr));
+    ASSERT_TRUE(filter->SaveSettings(path));
+    IFilter* loaded = CFilterFactory::NewFilter();
+    ASSERT_TRUE(loaded->LoadSettings(path));
+    IFilter* reference = CFilterFactory::NewFilter();
+    ASSERT_TRUE(reference->SetIIRFilter(1000.0f, 120.5f, 5, 0.25f, 1));
+    std::vector<float> in(256), out, expected, original;
+    for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<float>(i % 7) - 3.0f;
+    ASSERT_TRUE(loaded->Filter(in, out));
+    ASSERT_TRUE(reference->Filter(in, expected));
+    ASSERT_TRUE(filter->Filter(in, original));
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(original, expected);
+    for (IFilter* f : {filter, loaded, reference}) CFilterFactory::DestroyFilter(f);
 }
 
 }  // namespace
