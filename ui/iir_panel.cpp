@@ -8,9 +8,11 @@
 
 #include "kinds/butterworth_filter.h"
 #include "kinds/chebyshev_filter.h"
+#include "kinds/symmetric_fir_kind.h"
 #include "platform/number_text.h"
 #include "ui/control_id.h"
 #include "ui/field_message.h"
+#include "ui/fir_panel.h"
 #include "ui/panel_fonts.h"
 #include "ui/param_grid.h"
 
@@ -148,6 +150,7 @@ std::unique_ptr<IKindPanel> MakeIIRPanel(CChebyshevFilter& kind) {
 std::unique_ptr<IKindPanel> MakeKindPanel(CFilterKind& kind) {
     if (auto* butterworth = dynamic_cast<CButterworthFilter*>(&kind)) return MakeIIRPanel(*butterworth);
     if (auto* chebyshev = dynamic_cast<CChebyshevFilter*>(&kind)) return MakeIIRPanel(*chebyshev);
+    if (auto* fir = dynamic_cast<CSymmetricFIRKind*>(&kind)) return MakeFIRPanel(*fir);
     return nullptr;
 }
 
