@@ -194,12 +194,20 @@ void CFilterSettingsDlg::RefreshPlot(CPlotDlg* plot, QPushButton* toggle, bool& 
     }
 }
 
-void CFilterSettingsDlg::OnMagnitudeToggled(bool checked) {
-    if (m_magnitudePlot != nullptr) m_magnitudePlot->setVisible(checked);
-}
+void CFilterSettingsDlg::OnMagnitudeToggled(bool checked) { ShowPlot(m_magnitudePlot, checked, 0); }
 
-void CFilterSettingsDlg::OnPhaseToggled(bool checked) {
-    if (m_phasePlot != nullptr) m_phasePlot->setVisible(checked);
+void CFilterSettingsDlg::OnPhaseToggled(bool checked) { ShowPlot(m_phasePlot, checked, 1); }
+
+void CFilterSettingsDlg::ShowPlot(CPlotDlg* plot, bool shown, int slot) {
+    if (plot == nullptr) return;
+    // First shown beside the dialog, the magnitude above the phase; later where the user left it.
+    if (shown && !plot->property("placed").toBool()) {
+        const QRect frame = frameGeometry();
+        const int gap = 8;
+        plot->move(frame.right() + gap, frame.top() + slot * (plot->frameGeometry().height() + gap));
+        plot->setProperty("placed", true);
+    }
+    plot->setVisible(shown);
 }
 
 void CFilterSettingsDlg::OnRefreshTimer() {

@@ -55,6 +55,7 @@ public slots:
 private:
     void OnMagnitudeToggled(bool checked);
     void OnPhaseToggled(bool checked);
+    void ShowPlot(CPlotDlg* plot, bool shown, int slot);
     // Plots of the shown kind from its curves, or cleared; the toggles follow.
     void RefreshPlots();
     void RefreshPlot(CPlotDlg* plot, QPushButton* toggle, bool& suspended, bool magnitude);

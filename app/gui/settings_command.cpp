@@ -17,6 +17,7 @@
 #include "app/settings_file.h"
 #include "manager/ifilter.h"
 #include "ui/filter_settings_dlg.h"
+#include "ui/param_grid.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ constexpr const char* kUsage =
     "Shows the filter settings dialog over a settings file: pick a kind, edit it, synthesize,\n"
     "look at its responses. OK saves the file (a new one when there is none), Cancel leaves it.\n"
     "  --rate FS      the sample rate (Hz) to set before the dialog opens\n"
-    "  --show KIND    butterworth, chebyshev or fir: the kind the dialog opens on (as if picked)\n"
+    "  --show KIND    butterworth, chebyshev or fir: the kind the dialog opens on (as if picked);\n"
+    "                 fir-bands: fir with its panel scrolled to the band table\n"
     "  --plots both   open both response windows with the dialog";
 constexpr const char* kUsageLine =
     "usage: filters-gui settings --settings FILE [--rate FS] [--show KIND] [--plots both]"
@@ -38,17 +40,23 @@ constexpr const char* kUsageLine =
 
 // Once the dialog is up: picks the kind (-1: leaves the selection) and presses both response
 // toggles when asked, as the user would.
-void ActOnDialogWhenShown(int kind, bool pressToggles) {
-    QTimer::singleShot(0, qApp, [kind, pressToggles] {
+void ActOnDialogWhenShown(int kind, bool toBandTable, bool pressToggles) {
+    QTimer::singleShot(0, qApp, [kind, toBandTable, pressToggles] {
         auto* dialog = qobject_cast<CFilterSettingsDlg*>(QApplication::activeModalWidget());
         if (dialog == nullptr) {
-            ActOnDialogWhenShown(kind, pressToggles);  // not up yet
+            ActOnDialogWhenShown(kind, toBandTable, pressToggles);  // not up yet
             return;
         }
         auto* list = dialog->findChild<QComboBox*>(QStringLiteral("typeList"));
         if (kind >= 0 && list != nullptr) {
             list->setCurrentIndex(kind);
             dialog->OnSelchangeFilterType();
+        }
+        auto* panel = dialog->findChild<CParamGrid*>(QStringLiteral("firPanel"));
+        if (toBandTable && panel != nullptr) {
+            for (CParamGrid* table : panel->findChildren<CParamGrid*>()) {
+                if (!table->isHidden()) panel->RevealWindow(table);
+            }
         }
         if (!pressToggles) return;
         for (const char* name : {"magnitudeButton", "phaseButton"}) {
@@ -71,12 +79,15 @@ int RunSettingsCommand(int argc, char** argv) {
     const auto plots = options.Text("plots");
     if (options.Failed()) return options.Code();
     int kind = -1;
+    const bool toBandTable = show && *show == "fir-bands";
     if (show) {
         const char* names[] = {"butterworth", "chebyshev", "fir"};
         for (int i = 0; i < 3; ++i) {
             if (*show == names[i]) kind = i;
         }
-        if (kind < 0) return filters::app::UsageError("--show takes butterworth, chebyshev or fir", kUsageLine);
+        if (toBandTable) kind = 2;
+        if (kind < 0)
+            return filters::app::UsageError("--show takes butterworth, chebyshev, fir or fir-bands", kUsageLine);
     }
     if (plots && *plots != "both" && *plots != "none")
         return filters::app::UsageError("--plots takes both or none", kUsageLine);
@@ -94,7 +105,7 @@ int RunSettingsCommand(int argc, char** argv) {
     if (rate && !filter->SetSampleRate(static_cast<float>(*rate)))
         return Fail(kExitRejected, "the rate " + filters::app::Shown(std::to_string(*rate)) + " was refused");
 
-    if (kind >= 0 || showPlots) ActOnDialogWhenShown(kind, showPlots);
+    if (kind >= 0 || showPlots) ActOnDialogWhenShown(kind, toBandTable, showPlots);
     if (!filter->ShowSettingsDialog(nullptr)) {
         if (!ScreenshotArmed()) std::fprintf(stderr, "filters-gui: cancelled, %s not changed\n", path->c_str());
         return 1;
