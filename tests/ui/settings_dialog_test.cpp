@@ -310,3 +310,41 @@ TEST(SettingsDialog, EditsConfirmedSaveAndLoadIntoAFreshFilter) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same for the FIR kind: taps, an edge and the window's beta edited, OK, saved, loaded.
+TEST(SettingsDialog, FirEditsConfirmedSaveAndLoadIntoAFreshFilter) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("fir.ini")).toStdString();
+    IFilter* filter = CFilterFactory::NewFilter();
+    ASSERT_TRUE(filter->SetFIRFilter(1000.0f, 21, 4, 0.0, 3.0, 2, {{0, 100, 1, 1}, {150, 500, 0, 1}}));
+    ModalAnswerer answer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CFilterSettingsDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* panel = qobject_cast<CParamGrid*>(filters::ui::FindControl(dialog, 403));
+        ASSERT_NE(panel, nullptr);
+        Type(qobject_cast<QLineEdit*>(panel->GetCellWindow(3, 1)), "31");
+        Type(qobject_cast<QLineEdit*>(panel->GetCellWindow(6, 1)), "4.5");
+        CParamGrid* table = panel->findChild<CParamGrid*>();
+        ASSERT_NE(table, nullptr);
+        Type(qobject_cast<QLineEdit*>(table->GetCellWindow(0, 2)), "90");
+        QTest::mouseClick(Control<QPushButton>(dialog, CFilterSettingsDlg::kOkId), Qt::LeftButton);
+    });
+    ASSERT_TRUE(filter->ShowSettingsDialog(nullptr));
+    ASSERT_TRUE(filter->SaveSettings(path));
+    IFilter* loaded = CFilterFactory::NewFilter();
+    ASSERT_TRUE(loaded->LoadSettings(path));
+    IFilter* reference = CFilterFactory::NewFilter();
+    ASSERT_TRUE(reference->SetFIRFilter(1000.0f, 31, 4, 0.0, 4.5, 2, {{0, 90, 1, 1}, {150, 500, 0, 1}}));
+    std::vector<float> in(256), out, expected, original;
+    for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<float>(i % 5) - 2.0f;
+    ASSERT_TRUE(loaded->Filter(in, out));
+    ASSERT_TRUE(reference->Filter(in, expected));
+    ASSERT_TRUE(filter->Filter(in, original));
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(original, expected);
+    for (IFilter* f : {filter, loaded, reference}) CFilterFactory::DestroyFilter(f);
+}
+
+}  // namespace
