@@ -3,6 +3,7 @@
 // whole configuration back in one replacement of the file.
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -33,18 +34,20 @@ constexpr const char* kUsage =
     "  --rate FS      the sample rate (Hz) to set before the dialog opens\n"
     "  --show KIND    butterworth, chebyshev or fir: the kind the dialog opens on (as if picked);\n"
     "                 fir-bands: fir with its panel scrolled to the band table\n"
-    "  --plots both   open both response windows with the dialog";
+    "  --plots both   open both response windows with the dialog\n"
+    "  --type-cutoff TEXT  type TEXT into the shown IIR panel's cut-off and synthesize (shows the\n"
+    "                 refusal of a bad value)";
 constexpr const char* kUsageLine =
     "usage: filters-gui settings --settings FILE [--rate FS] [--show KIND] [--plots both]"
     " (filters-gui settings --help)";
 
 // Once the dialog is up: picks the kind (-1: leaves the selection) and presses both response
 // toggles when asked, as the user would.
-void ActOnDialogWhenShown(int kind, bool toBandTable, bool pressToggles) {
-    QTimer::singleShot(0, qApp, [kind, toBandTable, pressToggles] {
+void ActOnDialogWhenShown(int kind, bool toBandTable, bool pressToggles, const QString& cutoff) {
+    QTimer::singleShot(0, qApp, [kind, toBandTable, pressToggles, cutoff] {
         auto* dialog = qobject_cast<CFilterSettingsDlg*>(QApplication::activeModalWidget());
         if (dialog == nullptr) {
-            ActOnDialogWhenShown(kind, toBandTable, pressToggles);  // not up yet
+            ActOnDialogWhenShown(kind, toBandTable, pressToggles, cutoff);  // not up yet
             return;
         }
         auto* list = dialog->findChild<QComboBox*>(QStringLiteral("typeList"));
@@ -58,10 +61,20 @@ void ActOnDialogWhenShown(int kind, bool toBandTable, bool pressToggles) {
                 if (!table->isHidden()) panel->RevealWindow(table);
             }
         }
-        if (!pressToggles) return;
-        for (const char* name : {"magnitudeButton", "phaseButton"}) {
-            auto* toggle = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
-            if (toggle != nullptr && toggle->isEnabled() && !toggle->isChecked()) toggle->click();
+        if (pressToggles) {
+            for (const char* name : {"magnitudeButton", "phaseButton"}) {
+                auto* toggle = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+                if (toggle != nullptr && toggle->isEnabled() && !toggle->isChecked()) toggle->click();
+            }
+        }
+        if (cutoff.isNull()) return;
+        for (CParamGrid* grid : dialog->findChildren<CParamGrid*>()) {
+            auto* field = grid->isVisible() ? qobject_cast<QLineEdit*>(grid->GetCellWindow(1, 1)) : nullptr;
+            if (field == nullptr || field->isReadOnly()) continue;
+            field->setText(cutoff);
+            field->setModified(true);
+            dialog->OnSynthesize();
+            return;
         }
     });
 }
@@ -77,6 +90,7 @@ int RunSettingsCommand(int argc, char** argv) {
     const auto rate = options.Positive("rate", filters::app::kMaxRate, " Hz");
     const auto show = options.Text("show");
     const auto plots = options.Text("plots");
+    const auto typedCutoff = options.Text("type-cutoff");
     if (options.Failed()) return options.Code();
     int kind = -1;
     const bool toBandTable = show && *show == "fir-bands";
@@ -105,7 +119,9 @@ int RunSettingsCommand(int argc, char** argv) {
     if (rate && !filter->SetSampleRate(static_cast<float>(*rate)))
         return Fail(kExitRejected, "the rate " + filters::app::Shown(std::to_string(*rate)) + " was refused");
 
-    if (kind >= 0 || showPlots) ActOnDialogWhenShown(kind, toBandTable, showPlots);
+    if (kind >= 0 || showPlots || typedCutoff)
+        ActOnDialogWhenShown(kind, toBandTable, showPlots,
+                             typedCutoff ? QString::fromStdString(*typedCutoff) : QString());
     if (!filter->ShowSettingsDialog(nullptr)) {
         if (!ScreenshotArmed()) std::fprintf(stderr, "filters-gui: cancelled, %s not changed\n", path->c_str());
         return 1;
