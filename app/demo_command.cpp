@@ -14,6 +14,8 @@ int DemoCommand(int argc, char** argv) {
     ok = DemoSpectrum(std::cout) && ok;
     std::cout << '\n';
     ok = DemoConfiguredFilter(std::cout) && ok;
+    std::cout << "\nTo pick a kind, edit, synthesize and look at the responses in the settings dialog:\n"
+                 "  filters-gui settings --settings FILE [--rate FS]   (OK saves FILE, Отмена leaves it)\n";
     return ok ? kExitOk : kExitRejected;
 }
 

@@ -15,26 +15,59 @@ CFilterKind::CFilterKind() : name(filters::kinds::KindName(filters::kinds::KN_UN
 
 CFilterKind::~CFilterKind() = default;
 
-bool CFilterKind::HideControls() { return false; }  // no panel window without the dialog
+bool CFilterKind::HideControls() { return m_panel != nullptr && m_panel->Hide(); }
+
+bool CFilterKind::CreatePanel(QWidget* parent) {
+    if (parent == nullptr) return false;
+    if (m_panel == nullptr) {
+        const PanelMaker maker = filters::kinds::GetPanelMaker();
+        if (maker == nullptr) return false;
+        m_panel = maker(*this);
+        if (m_panel == nullptr) return false;
+    }
+    if (!m_panel->Create(parent)) return false;
+    controlsCreated = true;
+    return true;
+}
+
+bool CFilterKind::ApplyPanel() { return m_panel != nullptr && controlsCreated && m_panel->Apply(); }
+
+void CFilterKind::BumpRevision() { m_revision.fetch_add(1); }
+
+std::uint64_t CFilterKind::GetRevision() const { return m_revision.load(); }
+
+bool CFilterKind::HasControls() const { return controlsCreated; }
 
 bool CFilterKind::GetMagnitudeCurve(std::vector<float>& values, float& from, float& to) const {
+    std::lock_guard<std::mutex> guard(lock);
     if (!synthesized) return false;
-    values = magnitudeCurve;
+    try {
+        values = magnitudeCurve;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     from = magnitudeFrom;
     to = magnitudeTo;
     return true;
 }
 
 bool CFilterKind::GetPhaseCurve(std::vector<float>& values, float& from, float& to) const {
+    std::lock_guard<std::mutex> guard(lock);
     if (!synthesized) return false;
-    values = phaseCurve;
+    try {
+        values = phaseCurve;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     from = phaseFrom;
     to = phaseTo;
     return true;
 }
 
 bool CFilterKind::Load(CSettingsStore* store) {
-    return store != nullptr && store->ReadFloat(name.c_str(), kRateKey, &sampleRate);
+    if (store == nullptr) return false;
+    BumpRevision();
+    return store->ReadFloat(name.c_str(), kRateKey, &sampleRate);
 }
 
 bool CFilterKind::Save(CSettingsStore* store) {
@@ -45,6 +78,7 @@ std::string CFilterKind::GetName() const { return name; }
 
 bool CFilterKind::ForgetControls() {
     controlsCreated = false;
+    m_panel.reset();
     return true;
 }
 
@@ -61,6 +95,7 @@ bool CFilterKind::PrepareCurves() {
     } catch (const std::bad_alloc&) {
         return false;
     }
+    BumpRevision();
     magnitudeFrom = phaseFrom = 0.0f;
     magnitudeTo = phaseTo = sampleRate / 2.0f;
     return true;
@@ -80,8 +115,10 @@ bool CFilterKind::SetSampleRate(float rate) {
     // An infinite rate would design a degenerate filter, a negative one scale the cut-off and
     // the band edges below zero.
     if (!(rate > 0.0f) || !std::isfinite(rate)) return false;
+    std::lock_guard<std::mutex> guard(lock);
     previousSampleRate = sampleRate;
     sampleRate = rate;
+    BumpRevision();
     return true;
 }
 

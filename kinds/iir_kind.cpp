@@ -45,13 +45,13 @@ template <class Cascade>
 CIIRKind<Cascade>::~CIIRKind() = default;
 
 template <class Cascade>
-bool CIIRKind<Cascade>::CreateControls(QWidget*) {
-    return false;
+bool CIIRKind<Cascade>::CreateControls(QWidget* parent) {
+    return CreatePanel(parent);
 }
 
 template <class Cascade>
 bool CIIRKind<Cascade>::ApplyInput() {
-    return false;
+    return ApplyPanel();
 }
 
 template <class Cascade>
@@ -141,6 +141,45 @@ bool CIIRKind<Cascade>::StoreAndSynthesize(float rate, float newCutoff, int newO
     order = storedOrder;
     level = newLevel;
     return SynthesizeLocked();
+}
+
+template <class Cascade>
+typename CIIRKind<Cascade>::PanelValues CIIRKind<Cascade>::PanelSnapshot() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return PanelValues{sampleRate, cutoff, order, level};
+}
+
+template <class Cascade>
+bool CIIRKind<Cascade>::ApplyPanelValues(float newCutoff, float newOrder, float newLevel) {
+    if (!std::isfinite(newCutoff) || !(newCutoff > 0.0f)) return false;
+    if (!std::isfinite(newOrder) || !(newOrder > 0.0f)) return false;
+    if (!std::isfinite(newLevel) || !(newLevel > 0.0f)) return false;
+    // The rate may change on the host's thread meanwhile: the trial is designed at the rate the
+    // commit will see, or tried again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        float rate = 0.0f;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            rate = sampleRate;
+        }
+        if (!(rate > 0.0f) || !std::isfinite(rate) || rate / 2.0f < newCutoff) return false;
+        Cascade trial;
+        if (!DesignCascade(trial, newCutoff, rate, newOrder, newLevel)) return false;
+        std::lock_guard<std::mutex> guard(lock);
+        if (sampleRate != rate) continue;
+        const float oldCutoff = cutoff, oldOrder = order, oldLevel = level;
+        cutoff = newCutoff;
+        order = newOrder;
+        level = newLevel;
+        if (SynthesizeLocked()) return true;
+        // Only memory for the curves can fail here; the old parameters come back designed.
+        cutoff = oldCutoff;
+        order = oldOrder;
+        level = oldLevel;
+        SynthesizeLocked();
+        return false;
+    }
+    return false;
 }
 
 template <class Cascade>

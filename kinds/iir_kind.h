@@ -27,8 +27,8 @@ public:
 
     ~CIIRKind() override;
 
-    bool CreateControls(QWidget* parent) override;  // false until the settings dialog exists
-    bool ApplyInput() override;                      // false until the settings dialog exists
+    bool CreateControls(QWidget* parent) override;  // through the installed panel maker
+    bool ApplyInput() override;                      // through the panel; false without one
     bool FilterBlock(const std::vector<float>& in, std::vector<float>& out) override;
     // Clamps the cut-off to floor(rate / 2) Hz and designs again; does nothing (true) when the
     // kind had no rate before.
@@ -58,6 +58,20 @@ public:
     float GetCutoff() const;  // Hz
     float GetOrder() const;   // stored as float; the design truncates it toward zero
 
+    // What the parameter panel shows, read as one under the lock.
+    struct PanelValues {
+        float rate = -1.0f;
+        float cutoff = 0.0f;
+        float order = 0.0f;
+        float level = 0.0f;
+    };
+    PanelValues PanelSnapshot() const;
+    // The panel's input as a whole: cut-off above 0 and not above rate / 2, order above 0 (kept
+    // as float, fractions included), level above 0, all finite. The design is tried outside the
+    // lock; parameters and design are committed under it only when it succeeds, so a refusal
+    // leaves the previous parameters, design and filter state. False on any refusal.
+    bool ApplyPanelValues(float newCutoff, float newOrder, float newLevel);
+
 protected:
     CIIRKind(const char* name, const char* levelKey);
 
@@ -71,7 +85,6 @@ protected:
     float order = 2.0f;
     float level = 10.0f;   // dB
     Cascade cascade;
-    std::mutex lock;
 
 private:
     bool SynthesizeLocked();  // Synthesize with lock held

@@ -123,9 +123,9 @@ CSymmetricFIRKind::CSymmetricFIRKind() : windows(std::size(kWindowNames)) {
 
 CSymmetricFIRKind::~CSymmetricFIRKind() = default;
 
-bool CSymmetricFIRKind::CreateControls(QWidget*) { return false; }
+bool CSymmetricFIRKind::CreateControls(QWidget* parent) { return CreatePanel(parent); }
 
-bool CSymmetricFIRKind::ApplyInput() { return false; }
+bool CSymmetricFIRKind::ApplyInput() { return ApplyPanel(); }
 
 bool CSymmetricFIRKind::FilterBlock(const std::vector<float>& in, std::vector<float>& out) {
     std::lock_guard<std::mutex> guard(lock);
@@ -305,3 +305,110 @@ const std::vector<double>& CSymmetricFIRKind::GetEdges() const { return edges; }
 const std::vector<double>& CSymmetricFIRKind::GetDesired() const { return desired; }
 const std::vector<double>& CSymmetricFIRKind::GetWeights() const { return weights; }
 const CSymmetricFIRFilter& CSymmetricFIRKind::GetFilter() const { return filter; }
+
+CSymmetricFIRKind::PanelValues CSymmetricFIRKind::PanelSnapshot() const {
+    std::lock_guard<std::mutex> guard(lock);
+    PanelValues values;
+    try {
+        values = PanelValues{sampleRate, taps, bands, method, window, windows, edges, desired, weights};
+    } catch (const std::bad_alloc&) {
+        values.rate = sampleRate;
+    }
+    return values;
+}
+
+bool CSymmetricFIRKind::SelectMethod(int newMethod) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (newMethod < 0 || newMethod >= methodCount) return false;
+    method = newMethod;
+    BumpRevision();
+    return true;
+}
+
+bool CSymmetricFIRKind::SelectWindow(int newWindow) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (newWindow < 0 || newWindow >= windowCount) return false;
+    window = newWindow;
+    BumpRevision();
+    return true;
+}
+
+bool CSymmetricFIRKind::SetBandCount(int newBands) {
+    if (newBands < 2 || newBands > kMaxBands) return false;
+    std::lock_guard<std::mutex> guard(lock);
+    std::vector<double> newEdges = edges, newDesired = desired, newWeights = weights;
+    if (!FitTables(newEdges, newDesired, newWeights, newBands, sampleRate)) return false;
+    bands = newBands;
+    edges.swap(newEdges);
+    desired.swap(newDesired);
+    weights.swap(newWeights);
+    BumpRevision();
+    return true;
+}
+
+bool CSymmetricFIRKind::ApplyPanelInput(const PanelInput& input) {
+    if (input.taps <= 0 || !std::isfinite(input.alpha) || !std::isfinite(input.beta)) return false;
+    // The rate or the band count may change on the host's thread meanwhile: the trial is made
+    // with what the commit will see, or made again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        float rate = 0.0f;
+        int count = 0, designMethod = 0, designWindow = 0;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            rate = sampleRate;
+            count = bands;
+            designMethod = method;
+            designWindow = window;
+        }
+        const auto n = static_cast<std::size_t>(count);
+        if (count < 0 || input.edges.size() != 2 * n || input.desired.size() != n || input.weights.size() != n)
+            return false;
+        CSymmetricFIRFilter trial;
+        if (!trial.InitFilter(static_cast<APPROXIMATION_METHOD>(designMethod), input.taps,
+                              static_cast<double>(rate), count, input.edges.data(), input.desired.data(),
+                              input.weights.data()))
+            return false;
+        WND_PARAMS params;
+        params.Alpha = static_cast<double>(input.alpha);
+        params.Beta = static_cast<double>(input.beta);
+        if (!trial.AddWindow(static_cast<WND_TYPE>(designWindow), params)) return false;
+        std::vector<float> magnitude, phase;
+        try {
+            magnitude.resize(kCurvePoints);
+            phase.resize(kCurvePoints);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        for (int i = 0; i < kCurvePoints; ++i) {
+            double m = 0.0, p = 0.0;
+            trial.GetMagnitudeAndPhaseResponse(CurveFrequency(i), m, p);
+            magnitude[static_cast<std::size_t>(i)] = static_cast<float>(m);
+            phase[static_cast<std::size_t>(i)] = static_cast<float>(p);
+        }
+        std::lock_guard<std::mutex> guard(lock);
+        if (sampleRate != rate || bands != count || method != designMethod || window != designWindow) continue;
+        std::vector<double> newEdges, newDesired, newWeights;
+        try {
+            newEdges = input.edges;
+            newDesired = input.desired;
+            newWeights = input.weights;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        filter = trial;
+        taps = input.taps;
+        windows[static_cast<std::size_t>(window)].alpha = input.alpha;
+        windows[static_cast<std::size_t>(window)].beta = input.beta;
+        edges.swap(newEdges);
+        desired.swap(newDesired);
+        weights.swap(newWeights);
+        magnitudeCurve.swap(magnitude);
+        phaseCurve.swap(phase);
+        magnitudeFrom = phaseFrom = 0.0f;
+        magnitudeTo = phaseTo = sampleRate / 2.0f;
+        synthesized = true;
+        BumpRevision();
+        return true;
+    }
+    return false;
+}

@@ -41,8 +41,8 @@ public:
     CSymmetricFIRKind();
     ~CSymmetricFIRKind() override;
 
-    bool CreateControls(QWidget* parent) override;  // false until the settings dialog exists
-    bool ApplyInput() override;                      // false until the settings dialog exists
+    bool CreateControls(QWidget* parent) override;  // through the installed panel maker
+    bool ApplyInput() override;                      // through the panel; false without one
     // Through CFIRFilter::ClockBlock: the same outputs as clocking the samples one by one.
     bool FilterBlock(const std::vector<float>& in, std::vector<float>& out) override;
     // With the panel built and a previous rate above 0, scales every edge by new rate / previous
@@ -90,9 +90,36 @@ public:
     const std::vector<double>& GetWeights() const;  // 1 per band
     const CSymmetricFIRFilter& GetFilter() const;   // the current design
 
+    // What the parameter panel shows, copied as one under the lock.
+    struct PanelValues {
+        float rate = -1.0f;
+        int taps = 0;
+        int bands = 0;
+        int method = 0;
+        int window = 0;
+        std::vector<WND_CHOICE> windows;
+        std::vector<double> edges, desired, weights;
+    };
+    PanelValues PanelSnapshot() const;
+    // The list choices take effect at once, as the user picks them (the design follows on the
+    // next synthesis). False, nothing changed, out of range.
+    bool SelectMethod(int newMethod);
+    bool SelectWindow(int newWindow);
+    // A new band count, 2 .. kMaxBands, with the tables brought to it. False, nothing changed,
+    // otherwise.
+    bool SetBandCount(int newBands);
+    // The panel's input as a whole, for the current band count, method and window. The design
+    // and its curves are made outside the lock and committed under it with the input only when
+    // it succeeds, so a refusal keeps the previous parameters, tables, design and filter state.
+    struct PanelInput {
+        int taps = 0;
+        float alpha = 0.0f, beta = 0.0f;  // of the current window
+        std::vector<double> edges, desired, weights;
+    };
+    bool ApplyPanelInput(const PanelInput& input);
+
 protected:
     CSymmetricFIRFilter filter;
-    std::mutex lock;
     int methodCount = 4;
     std::vector<WND_CHOICE> windows;
     int windowCount = 13;

@@ -3,6 +3,7 @@
 #include "kinds/butterworth_filter.h"
 #include "kinds/chebyshev_filter.h"
 #include "kinds/symmetric_fir_kind.h"
+#include "manager/settings_dialog_runner.h"
 #include "platform/settings_store.h"
 
 CFilterManager::CFilterManager() = default;
@@ -56,10 +57,27 @@ bool CFilterManager::SetSampleRate(float rate) {
 float CFilterManager::GetSampleRate() { return m_rate.load(); }
 
 bool CFilterManager::ShowSettingsDialog(QWidget* parent) {
-    if (m_set.RunDialog(parent) != 1) return false;
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_current.store(m_set.CurrentKind());
-    return true;
+    const SettingsDialogRunner runner = filters::manager::GetSettingsDialogRunner();
+    if (runner == nullptr) return false;
+    // The kinds' panels are shared by every dialog over this set: a second one waits for nothing.
+    bool expected = false;
+    if (!m_dialogOpen.compare_exchange_strong(expected, true)) return false;
+    int initial = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        initial = m_set.GetCurrentIndex();
+    }
+    // The dialog runs without the manager's lock, so the host keeps filtering and configuring;
+    // the kinds guard themselves.
+    int chosen = initial;
+    const int result = runner(m_set, parent, initial, &chosen);
+    if (result == 1) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_set.SetCurrentIndex(chosen);
+        m_current.store(m_set.CurrentKind());
+    }
+    m_dialogOpen.store(false);
+    return result == 1;
 }
 
 bool CFilterManager::LoadSettings(std::string path) {

@@ -37,4 +37,5 @@ private:
     std::mutex m_lock;
     CFilterSet m_set;
     std::atomic<float> m_rate{-1.0f};
+    std::atomic<bool> m_dialogOpen{false};  // one settings dialog per manager at a time
 };

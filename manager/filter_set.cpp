@@ -1,5 +1,7 @@
 #include "manager/filter_set.h"
 
+#include "manager/settings_dialog_runner.h"
+
 #include <cmath>
 #include <new>
 
@@ -98,7 +100,14 @@ void CFilterSet::SetCurrentIndex(int index) {
     if (IsKindIndex(index)) m_currentIndex = index;
 }
 
-int CFilterSet::RunDialog(QWidget*) { return 0; }
+int CFilterSet::RunDialog(QWidget* parent) {
+    const SettingsDialogRunner runner = filters::manager::GetSettingsDialogRunner();
+    if (runner == nullptr) return -1;
+    int chosen = m_currentIndex;
+    const int result = runner(*this, parent, m_currentIndex, &chosen);
+    if (result == 1) SetCurrentIndex(chosen);
+    return result;
+}
 
 void CFilterSet::ForgetAllControls() {
     for (const auto& kind : m_kinds) {

@@ -45,7 +45,9 @@ public:
     int GetCurrentIndex() const;
     void SetCurrentIndex(int index);      // ignored outside 0 .. 2
 
-    int RunDialog(QWidget* parent);        // 0 (cancel) until the settings dialog exists
+    // The settings dialog over this set: 1 (OK, the selected kind made current), 2 (cancelled),
+    // -1 (not shown: no windows layer or no display).
+    int RunDialog(QWidget* parent);
     void ForgetAllControls();
 
 private:

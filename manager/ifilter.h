@@ -28,7 +28,11 @@ public:
     // Rate in Hz, above 0; every kind adapts to it.
     virtual bool SetSampleRate(float rate) = 0;
     virtual float GetSampleRate() = 0;  // -1 while no rate has been set
-    // The settings dialog; false (cancelled) until the user interface exists.
+    // The settings dialog, run on the application's GUI thread (see RunWindowTask) while this
+    // filter goes on filtering; true when the user confirmed (the selected kind is then current).
+    // False when cancelled, when no window can be shown, or while this filter's dialog is open
+    // already. Syntheses done in the dialog stay even when it is cancelled. Do not destroy the
+    // filter while its dialog is open.
     virtual bool ShowSettingsDialog(QWidget* parent) = 0;
     // The whole configuration in one INI file (Windows-1251); whatever a save writes, a load
     // reads back the same, and saving it again writes the same bytes. A failed load leaves the

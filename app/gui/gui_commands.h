@@ -18,3 +18,5 @@ int RunReportCommand(int argc, char** argv);
 int RunGridDemoCommand(int argc, char** argv);
 // filters-gui plot: response or spectrum pictures (PNG or SVG) and plot windows.
 int RunPlotCommand(int argc, char** argv);
+// filters-gui settings: the settings dialog over a settings file, saved on OK.
+int RunSettingsCommand(int argc, char** argv);

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: filters-gui plot|report|grid-demo [options] [--screenshot FILE]\n"
+    "usage: filters-gui plot|report|grid-demo|settings [options] [--screenshot FILE]\n"
     "       filters-gui <command> --help for the options of a command\n"
     "  --screenshot FILE: grab the command's window to a PNG once shown, then close it";
 
@@ -30,6 +30,7 @@ constexpr Command kCommands[] = {
     {"plot", RunPlotCommand},
     {"report", RunReportCommand},
     {"grid-demo", RunGridDemoCommand},
+    {"settings", RunSettingsCommand},
 };
 
 bool g_offscreen = false;

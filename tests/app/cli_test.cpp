@@ -97,6 +97,7 @@ TEST(FiltersHost, ConfigureIirNamesTheHighestUsableOrder) {
 TEST(FiltersHost, DemoShowsSettledGainsAndTrueFrequencies) {
     const Result r = RunHost("demo");
     ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("filters-gui settings --settings FILE"), std::string::npos) << "says how to open the dialog";
     const std::size_t row = r.out.find("Butterworth, 50 Hz, order 4, 3 dB");
     ASSERT_NE(row, std::string::npos) << r.out;
     const std::string line = r.out.substr(row, r.out.find('\n', row) - row);

@@ -61,7 +61,7 @@ TEST(FilterSet, HoldsTheThreeKindsInTheirOrder) {
     EXPECT_EQ(set.CurrentKind(), set.KindAt(2));
     set.SetCurrentIndex(3);
     EXPECT_EQ(set.GetCurrentIndex(), 2);
-    EXPECT_EQ(set.RunDialog(nullptr), 0);
+    EXPECT_EQ(set.RunDialog(nullptr), -1);  // no windows layer in this program
 }
 
 TEST(FilterSet, SetSampleRateTellsEveryKindOfANewRateOnly) {
