@@ -273,9 +273,20 @@ TEST(SettingsDialog, ManagerOkMakesTheChoiceCurrentAndRefusesASecondDialog) {
     CFilterFactory::DestroyFilter(filter);
 }
 
-}  // namespace
-
-namespace {
+// After the dialog: the filter saved to path, a fresh filter loading it, and a reference set up
+// directly with the edited parameters all filter in exactly the same way.
+void ExpectRoundTrip(IFilter* filter, const std::string& path, IFilter* reference, std::vector<float> in) {
+    ASSERT_TRUE(filter->SaveSettings(path));
+    IFilter* loaded = CFilterFactory::NewFilter();
+    std::vector<float> out, expected, original;
+    EXPECT_TRUE(loaded->LoadSettings(path));
+    EXPECT_TRUE(loaded->Filter(in, out));
+    EXPECT_TRUE(reference->Filter(in, expected));
+    EXPECT_TRUE(filter->Filter(in, original));
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(original, expected);
+    for (IFilter* f : {filter, loaded, reference}) CFilterFactory::DestroyFilter(f);
+}
 
 // Edits in the dialog, OK, a save, and a fresh filter loading the file: the same parameters and
 // the same output.
@@ -294,24 +305,12 @@ TEST(SettingsDialog, EditsConfirmedSaveAndLoadIntoAFreshFilter) {
         QTest::mouseClick(Control<QPushButton>(dialog, CFilterSettingsDlg::kOkId), Qt::LeftButton);
     });
     ASSERT_TRUE(filter->ShowSettingsDialog(nullptr));
-    ASSERT_TRUE(filter->SaveSettings(path));
-    IFilter* loaded = CFilterFactory::NewFilter();
-    ASSERT_TRUE(loaded->LoadSettings(path));
     IFilter* reference = CFilterFactory::NewFilter();
     ASSERT_TRUE(reference->SetIIRFilter(1000.0f, 120.5f, 5, 0.25f, 1));
-    std::vector<float> in(256), out, expected, original;
+    std::vector<float> in(256);
     for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<float>(i % 7) - 3.0f;
-    ASSERT_TRUE(loaded->Filter(in, out));
-    ASSERT_TRUE(reference->Filter(in, expected));
-    ASSERT_TRUE(filter->Filter(in, original));
-    EXPECT_EQ(out, expected);
-    EXPECT_EQ(original, expected);
-    for (IFilter* f : {filter, loaded, reference}) CFilterFactory::DestroyFilter(f);
+    ExpectRoundTrip(filter, path, reference, in);
 }
-
-}  // namespace
-
-namespace {
 
 // The same for the FIR kind: taps, an edge and the window's beta edited, OK, saved, loaded.
 TEST(SettingsDialog, FirEditsConfirmedSaveAndLoadIntoAFreshFilter) {
@@ -332,19 +331,11 @@ TEST(SettingsDialog, FirEditsConfirmedSaveAndLoadIntoAFreshFilter) {
         QTest::mouseClick(Control<QPushButton>(dialog, CFilterSettingsDlg::kOkId), Qt::LeftButton);
     });
     ASSERT_TRUE(filter->ShowSettingsDialog(nullptr));
-    ASSERT_TRUE(filter->SaveSettings(path));
-    IFilter* loaded = CFilterFactory::NewFilter();
-    ASSERT_TRUE(loaded->LoadSettings(path));
     IFilter* reference = CFilterFactory::NewFilter();
     ASSERT_TRUE(reference->SetFIRFilter(1000.0f, 31, 4, 0.0, 4.5, 2, {{0, 90, 1, 1}, {150, 500, 0, 1}}));
-    std::vector<float> in(256), out, expected, original;
+    std::vector<float> in(256);
     for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<float>(i % 5) - 2.0f;
-    ASSERT_TRUE(loaded->Filter(in, out));
-    ASSERT_TRUE(reference->Filter(in, expected));
-    ASSERT_TRUE(filter->Filter(in, original));
-    EXPECT_EQ(out, expected);
-    EXPECT_EQ(original, expected);
-    for (IFilter* f : {filter, loaded, reference}) CFilterFactory::DestroyFilter(f);
+    ExpectRoundTrip(filter, path, reference, in);
 }
 
 }  // namespace
