@@ -1,4 +1,4 @@
-// What a designed filter achieves over a band layout, in the terms of a filter specification.
+// What a designed filter achieves over a band layout: its pass-band ripple and stop-band attenuation.
 #pragma once
 
 #include "dsp/fir/fir_filter.h"
