@@ -1,4 +1,4 @@
-// What a designed filter achieves over a band layout: its pass-band ripple and stop-band attenuation.
+// The pass-band ripple and stop-band attenuation a designed filter achieves over a band layout.
 #pragma once
 
 #include "dsp/fir/fir_filter.h"
