@@ -69,7 +69,12 @@ class CFIRPanel final : public IKindPanel {
 public:
     explicit CFIRPanel(CSymmetricFIRKind& kind) : m_kind(kind) {}
 
-    ~CFIRPanel() override { delete m_grid.data(); }  // the band tables are inside it
+    ~CFIRPanel() override {
+        // The band tables sit in the grid as external windows, which the grid lets go of (hidden,
+        // without a parent) when it is destroyed: they are the panel's to delete.
+        for (MethodTable& table : m_tables) delete table.grid.data();
+        delete m_grid.data();
+    }
 
     bool Create(QWidget* parent) override {
         if (parent == nullptr) return false;
