@@ -126,6 +126,12 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
+int WriteToStandardOutput(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        return Fail(kExitRejected, "cannot write to standard output");
+    return kExitOk;
+}
+
 void Warn(const std::string& message) {
     std::fprintf(stderr, "%s: warning: %s\n", g_programName, message.c_str());
 }

@@ -25,7 +25,7 @@ public:
     // The value of --name without marking it used; null when absent.
     const std::string* Peek(const std::string& name) const;
     // Whether --name was given, without marking it used.
-    bool Has(const std::string& name) const { return m_options.count(name) != 0; }
+    bool Has(const std::string& name) const { return Peek(name) != nullptr; }
     const std::vector<std::string>& Positional() const { return m_positional; }
     // Options given but never taken (misspelt or not for this command), for the usage error.
     std::vector<std::string> Unused() const;
@@ -46,6 +46,9 @@ bool PrintHelpIfAsked(int argc, char** argv, const char* usage);
 int Fail(int code, const std::string& message);
 // Prints "<program>: warning: <message>" on standard error; the command goes on.
 void Warn(const std::string& message);
+// Writes text whole to standard output and flushes it; kExitOk, or kExitRejected after the
+// one-line "cannot write to standard output" when either fails (a full disk, a closed pipe).
+int WriteToStandardOutput(const std::string& text);
 // The program name Fail and Warn print; "filters" unless set.
 void SetProgramName(const char* name);
 

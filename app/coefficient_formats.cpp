@@ -68,6 +68,12 @@ std::string CHeader(const std::vector<double>& h, const DesignDescription& what)
 
 }  // namespace
 
+std::vector<double> CoefficientsOf(const CFIRFilter& filter) {
+    std::vector<double> h(static_cast<std::size_t>(filter.GetTapCount()));
+    for (int i = 0; i < filter.GetTapCount(); ++i) h[i] = filter.GetCoefficient(i);
+    return h;
+}
+
 std::optional<CoefficientFormat> FindCoefficientFormat(std::string_view name) {
     if (name == "text") return CoefficientFormat::kText;
     if (name == "csv") return CoefficientFormat::kCsv;

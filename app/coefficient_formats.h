@@ -7,9 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "dsp/fir/fir_filter.h"
+
 namespace filters::app {
 
 enum class CoefficientFormat { kText, kCsv, kJson, kCHeader };
+
+// The taps of a filter, h[0 .. N-1].
+std::vector<double> CoefficientsOf(const CFIRFilter& filter);
 
 // text, csv, json or c-header; nullopt for another name.
 std::optional<CoefficientFormat> FindCoefficientFormat(std::string_view name);

@@ -37,12 +37,8 @@ int DesignCommand(int argc, char** argv) {
             return Fail(kExitRejected, "cannot write the report to " + Shown(*report));
         return kExitOk;
     }
-    std::vector<double> h(static_cast<std::size_t>(filter.GetTapCount()));
-    for (int i = 0; i < filter.GetTapCount(); ++i) h[i] = filter.GetCoefficient(i);
-    const std::string out = FormatCoefficients(h, *format, what);
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
-        return Fail(kExitRejected, "cannot write to standard output");
-    return kExitOk;
+    const std::string out = FormatCoefficients(CoefficientsOf(filter), *format, what);
+    return WriteToStandardOutput(out);
 }
 
 }  // namespace filters::app

@@ -109,15 +109,11 @@ int ShowCoefficients(const CFilterSet& set, CoefficientFormat format) {
     const CSymmetricFIRFilter& filter = fir.GetFilter();
     if (!fir.IsSynthesized() || filter.GetTapCount() < 1)
         return Fail(kExitRejected, "--coefficients: the FIR filter is not designed");
-    std::vector<double> h(static_cast<std::size_t>(filter.GetTapCount()));
-    for (int i = 0; i < filter.GetTapCount(); ++i) h[i] = filter.GetCoefficient(i);
     const int method = fir.GetMethod();
     DesignDescription what{method >= 0 && method < 4 ? kMethodNames[method] : "?", set.GetSampleRate(),
                            fir.GetEdges(), fir.GetDesired(), fir.GetWeights(), WindowNameOf(fir.GetWindow())};
-    const std::string out = FormatCoefficients(h, format, what);
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
-        return Fail(kExitRejected, "cannot write to standard output");
-    return kExitOk;
+    const std::string out = FormatCoefficients(CoefficientsOf(filter), format, what);
+    return WriteToStandardOutput(out);
 }
 
 }  // namespace

@@ -62,12 +62,6 @@ struct WelchOptions {
     WND_PARAMS params;
 };
 
-int WriteOut(const std::string& out) {
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
-        return Fail(kExitRejected, "cannot write to standard output");
-    return kExitOk;
-}
-
 int WelchSpectrum(const std::vector<float>& samples, double rate, const WelchOptions& welch, bool db) {
     if (samples.size() < static_cast<std::size_t>(welch.segment))
         return Fail(kExitRejected, "need at least one segment of " + text::FormatInt(welch.segment) +
@@ -92,7 +86,7 @@ int WelchSpectrum(const std::vector<float>& samples, double rate, const WelchOpt
         out += db ? Decibels(density[k], 10.0) : Number(density[k]);
         out += '\n';
     }
-    return WriteOut(out);
+    return WriteToStandardOutput(out);
 }
 
 int Run(int argc, char** argv) {
@@ -158,7 +152,7 @@ int Run(int argc, char** argv) {
         out += flags.db ? Decibels(spectrum[k], 20.0) : Number(spectrum[k]);
         out += '\n';
     }
-    return WriteOut(out);
+    return WriteToStandardOutput(out);
 }
 
 }  // namespace
